@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 namespace brevora::bench {
@@ -42,10 +44,42 @@ TEST(Report, AppendsOneTabSeparatedRowPerFigure) {
             "pdb\topen\tms\t1\t2\t3\topen()\t4\n");
 }
 
-TEST(Report, WithoutAResultsFileWritesNothing) {
-  Report report("pdb", "");
-  report.Figure("read", 1, "ms");  // nothing to check but that it neither fails nor writes
-  SUCCEED();
+std::set<std::string> EntriesOf(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+TEST(Report, WithoutAResultsFileOnlyTheComparisonIsPrinted) {
+  const std::string folder = std::getenv("TMPDIR");
+  const std::set<std::string> before = EntriesOf(folder);
+  Samples own, peer;
+  own.Add(2.0);
+  peer.Add(4.0);
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  {
+    Report report("pdb", "");
+    report.Figure("read", own, "MB/s");
+    report.Figure("open", 1, "ms");
+    report.Compare("read", own, "read()", peer, "MB/s");
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "  read: 2 MB/s against read() 4 MB/s: 0.50 x read()'s speed (best runs)\n");
+  EXPECT_EQ(EntriesOf(folder), before);
+}
+
+TEST(Report, AResultsFileThatCannotBeWrittenIsSaidOnce) {
+  const std::string path = std::string(std::getenv("TMPDIR")) + "/no such folder/results.tsv";
+  ::testing::internal::CaptureStderr();
+  {
+    Report report("pdb", path);
+    report.Figure("read", 1, "MB/s");
+    report.Figure("open", 2, "ms");
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "pdb: cannot write " + path + "\n");
 }
 
 TEST(Report, SpeedRatioIsAboveOneWhenFaster) {
