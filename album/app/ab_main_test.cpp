@@ -314,6 +314,10 @@ TEST_F(AlbumWindow, AnOpenedAlbumWithGapsShowsAndOffersItsNumbers) {
   EXPECT_EQ(w().combo_SlideNum->currentText(), "2");
   Click(1);
   EXPECT_EQ(w().combo_SlideNum->currentText(), "5");
+  QApplication::processEvents();
+  EXPECT_FALSE(QImage(QString::fromStdString(
+                          brevora::testing::SaveScreenshot(w(), "albumet_opened_with_gaps")))
+                   .isNull());
   // A picture added takes the number after the highest.
   Add(Picture("new.png", 32, 24));
   EXPECT_EQ(Lines(w()), (QStringList{"Slide #2", "Slide #5", "Slide #6"}));
