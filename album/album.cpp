@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
 
 #include "platform/error/error.h"
 
@@ -10,8 +11,35 @@ namespace {
 
 constexpr int32_t kMaxInteger = std::numeric_limits<int16_t>::max();
 constexpr int32_t kOverflow = 6;
+constexpr int32_t kInvalidCall = 5;
+
+bool IsSlideNumber(int32_t n) { return n >= 1 && n <= kMaxInteger; }
 
 }  // namespace
+
+std::vector<int16_t> OpenedSlideNumbers(const std::vector<int32_t>& indexes) {
+  std::set<int32_t> taken;
+  for (const int32_t index : indexes) {
+    if (IsSlideNumber(index)) taken.insert(index);
+  }
+  std::vector<int16_t> numbers;
+  numbers.reserve(indexes.size());
+  std::set<int32_t> given;
+  int32_t lowest = 1;
+  for (const int32_t index : indexes) {
+    int32_t number = index;
+    if (!IsSlideNumber(index) || given.contains(index)) {
+      while (taken.contains(lowest)) ++lowest;
+      number = lowest;
+      taken.insert(number);
+    }
+    // More slides than numbers: ReplaceWith refuses the album.
+    if (!IsSlideNumber(number)) RaiseRuntimeError(kOverflow);
+    given.insert(number);
+    numbers.push_back(static_cast<int16_t>(number));
+  }
+  return numbers;
+}
 
 const SlideNode* Album::CurrentNode() const {
   if (current_ < 0 || current_ >= Count()) return nullptr;
@@ -23,11 +51,20 @@ int16_t Album::TakeId() {
   return nextId_++;
 }
 
+int32_t Album::HighestNumber() const {
+  int32_t highest = 0;
+  for (const SlideNode& e : entries_) highest = std::max<int32_t>(highest, e.slideNumber);
+  return highest;
+}
+
+int32_t Album::NumberLimit() const { return std::max(Count(), HighestNumber()); }
+
 const SlideNode& Album::AddImage(std::string_view path) {
-  if (Count() >= kMaxInteger) RaiseRuntimeError(kOverflow);
+  const int32_t highest = HighestNumber();
+  if (highest >= kMaxInteger) RaiseRuntimeError(kOverflow);
   SlideNode node;
   node.fullPath = std::string(path);
-  node.slideNumber = static_cast<int16_t>(Count() + 1);
+  node.slideNumber = static_cast<int16_t>(highest + 1);
   node.title = "Slide #" + std::to_string(node.slideNumber);
   node.uniqueId = TakeId();
   entries_.push_back(std::move(node));
@@ -37,7 +74,7 @@ const SlideNode& Album::AddImage(std::string_view path) {
 void Album::Select(int32_t line) { current_ = (line >= 0 && line < Count()) ? line : -1; }
 
 void Album::MoveCurrentTo(int32_t number) {
-  if (current_ < 0 || number < 1 || number > Count()) return;
+  if (current_ < 0 || number < 1 || number > NumberLimit()) return;
   SlideNode& moved = entries_[static_cast<size_t>(current_)];
   const int16_t oldNumber = moved.slideNumber;
   const int16_t movedId = moved.uniqueId;
@@ -82,13 +119,19 @@ void Album::ReplaceWith(const std::vector<OpenedSlide>& slides) {
       static_cast<int32_t>(slides.size()) > kMaxInteger - nextId_) {
     RaiseRuntimeError(kOverflow);
   }
+  std::set<int16_t> numbers;
+  for (const OpenedSlide& s : slides) {
+    if (!IsSlideNumber(s.number) || !numbers.insert(s.number).second) {
+      RaiseRuntimeError(kInvalidCall);
+    }
+  }
   std::vector<SlideNode> entries;
   entries.reserve(slides.size());
   for (const OpenedSlide& s : slides) {
     SlideNode node;
     node.fullPath = s.fullPath;
     node.title = s.title;
-    node.slideNumber = static_cast<int16_t>(entries.size() + 1);
+    node.slideNumber = s.number;
     node.uniqueId = TakeId();
     entries.push_back(std::move(node));
   }

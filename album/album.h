@@ -5,8 +5,11 @@
 // the title; the editor showing the current entry) and calls the operations
 // below from its event handlers.
 //
-// Invariants: the slide numbers are 1..n in entry order; current is -1 or the
-// list position of an entry, and it is always the selected list line.
+// Invariants: no two entries share a slide number, and every number lies in
+// 1..32767 (it names the entry's picture files). An album built here is
+// numbered 1..n in entry order; an opened one keeps its slides' numbers, which
+// may leave gaps, and their order. current is -1 or the list position of an
+// entry, and it is always the selected list line.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +18,14 @@
 #include "album/slide_node.h"
 
 namespace brevora::album {
+
+// The numbers of an opened presentation's entries, from its slides' indexes
+// in slide order: each slide's index, except that an index outside 1..32767
+// or one an earlier slide has already takes the lowest number that no slide's
+// index holds and no earlier slide took. So no two entries (and no two of the
+// picture files named by them) share a number, every slide keeps a picture of
+// its own, and the slides whose indexes are sound keep them.
+std::vector<int16_t> OpenedSlideNumbers(const std::vector<int32_t>& indexes);
 
 class Album {
  public:
@@ -28,19 +39,25 @@ class Album {
   // The counter for the next entry's key (0 for a new album).
   int16_t NextId() const { return nextId_; }
 
-  // A new last entry for the picture: number n + 1, title "Slide #" n + 1, the
-  // next key. Current stays as it is. An album whose keys or numbers are used
-  // up (32767) raises 6 "Overflow" and stays as it was.
+  // The highest number an entry may take: the larger of n and the highest
+  // number in use (n without gaps). The slide-number choices are 1 to it.
+  int32_t NumberLimit() const;
+
+  // A new last entry for the picture: the number after the highest in use
+  // (n + 1 without gaps, so that no two entries share one), the title
+  // "Slide #" and that number, the next key. Current stays as it is. An album
+  // whose keys or numbers are used up (32767) raises 6 "Overflow" and stays as
+  // it was.
   const SlideNode& AddImage(std::string_view path);
 
   // The user selected list line `line` (-1: none); a line past the end selects
   // nothing.
   void Select(int32_t line);
 
-  // The user picked `number` (1..n) for the current entry: the entry holding
-  // that number takes the current entry's old one, the entries are sorted by
-  // number and current follows the moved entry. No current entry, or a number
-  // outside 1..n: nothing changes.
+  // The user picked `number` (1..NumberLimit) for the current entry: the entry
+  // holding that number, if any, takes the current entry's old one, the
+  // entries are sorted by number and current follows the moved entry. No
+  // current entry, or a number outside 1..NumberLimit: nothing changes.
   void MoveCurrentTo(int32_t number);
 
   // Removes the current entry and closes its gap in the numbers. Current then
@@ -55,18 +72,23 @@ class Album {
   // Removes every entry; current -1. The key counter goes on.
   void ClearAlbum();
 
-  // An opened presentation's slides, in slide order.
+  // An opened presentation's slides, in slide order, with their numbers
+  // (OpenedSlideNumbers).
   struct OpenedSlide {
     std::string fullPath;
     std::string title;
+    int16_t number = 0;
   };
-  // Replaces the whole album by these entries, numbered 1..n in the given
-  // order with keys from the counter, and selects the first line (-1 when there
-  // is none). Raises 6 and changes nothing when the keys would run out.
+  // Replaces the whole album by these entries, in the given order with their
+  // numbers and keys from the counter, and selects the first line (-1 when
+  // there is none). Raises 6 and changes nothing when the keys would run out,
+  // and 5 "Invalid procedure call or argument" when two numbers are the same
+  // or one lies outside 1..32767.
   void ReplaceWith(const std::vector<OpenedSlide>& slides);
 
  private:
   int16_t TakeId();
+  int32_t HighestNumber() const;  // 0 for an empty album
 
   std::vector<SlideNode> entries_;
   int32_t current_ = -1;

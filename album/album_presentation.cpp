@@ -51,17 +51,19 @@ Ref<Dispatch> CreateOptions() {
   return options;
 }
 
-// The title of an opened slide: the text of its first outline line; "Slide #"
-// and its number when it has none (or only the empty title every slide holds).
-std::string TitleOf(const Ref<Dispatch>& slide, int32_t number) {
+// The text of an opened slide's first outline line; "" when it has none.
+std::string FirstLineOf(const Ref<Dispatch>& slide) {
   const Ref<Dispatch> outlines = ObjectRef(CallByName(slide, "outlines", M::Get));
-  std::string title;
-  if (CLng(CallByName(outlines, "Count", M::Get)) > 0) {
-    const Ref<Dispatch> first = ObjectRef(CallByName(outlines, "Item", M::Method, int32_t{1}));
-    title = CStr(CallByName(first, "Text", M::Get));
-  }
-  return title.empty() ? "Slide #" + std::to_string(number) : title;
+  if (CLng(CallByName(outlines, "Count", M::Get)) <= 0) return {};
+  const Ref<Dispatch> first = ObjectRef(CallByName(outlines, "Item", M::Method, int32_t{1}));
+  return CStr(CallByName(first, "Text", M::Get));
 }
+
+// One slide of an opened presentation, as read.
+struct ReadSlide {
+  std::string picture;
+  std::string firstLine;
+};
 
 // Adds one entry's slide, picture, thumbnail and title line.
 void AddSlide(const Ref<Dispatch>& slides, const SlideNode& entry) {
@@ -149,20 +151,33 @@ bool OpenAlbum(Album& album, PresentationChooser& chooser,
   const std::string imageFolder = CStr(CallByName(presentation, "getImageDirectory", M::Method));
   if (!fs::FolderExists(imageFolder)) RaiseError(kPictureError, "Slidr Add-in", kMissingImages);
 
-  auto copies = std::make_unique<fs::TempFolder>(PictureFolder());
   const Ref<Dispatch> slides = ObjectRef(CallByName(presentation, "Slides", M::Get));
   const int32_t count = CLng(CallByName(slides, "Count", M::Get));
-  std::vector<Album::OpenedSlide> opened;
+  std::vector<ReadSlide> read;
+  std::vector<int32_t> indexes;
   for (int32_t n = 1; n <= count; ++n) {
     const Ref<Dispatch> slide = ObjectRef(CallByName(slides, "Item", M::Method, n));
-    const std::string source = CStr(CallByName(slide, "filePath", M::Get));
-    if (source.empty() || !fs::FileExists(source)) {
+    ReadSlide r;
+    r.picture = CStr(CallByName(slide, "filePath", M::Get));
+    if (r.picture.empty() || !fs::FileExists(r.picture)) {
       RaiseError(kPictureError, "Slidr Add-in", kMissingImages);
     }
+    r.firstLine = FirstLineOf(slide);
+    indexes.push_back(CLng(CallByName(slide, "Index", M::Get)));
+    read.push_back(std::move(r));
+  }
+
+  // Each entry is numbered, and its picture named, by its slide's index.
+  const std::vector<int16_t> numbers = OpenedSlideNumbers(indexes);
+  auto copies = std::make_unique<fs::TempFolder>(PictureFolder());
+  std::vector<Album::OpenedSlide> opened;
+  for (std::size_t i = 0; i < read.size(); ++i) {
     Album::OpenedSlide entry;
-    entry.title = TitleOf(slide, n);
-    entry.fullPath = copies->Path() + "image" + std::to_string(n) + ".png";
-    fs::CopyFile(source, entry.fullPath, /*replace=*/false);
+    entry.number = numbers[i];
+    const std::string number = std::to_string(entry.number);
+    entry.title = read[i].firstLine.empty() ? "Slide #" + number : read[i].firstLine;
+    entry.fullPath = copies->Path() + "image" + number + ".png";
+    fs::CopyFile(read[i].picture, entry.fullPath, /*replace=*/false);
     opened.push_back(std::move(entry));
   }
   album.ReplaceWith(opened);

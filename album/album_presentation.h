@@ -39,11 +39,13 @@ inline fs::TempFolder::Options PictureFolder() { return {.prefix = "tbr"}; }
 bool SaveAlbumAs(Album& album, PresentationChooser& chooser,
                  const DecodedPicture* decoded = nullptr);
 
-// Open. False when the chooser was cancelled (nothing changed). The slides'
-// pictures are copied into a new PictureFolder as image1.png .. imageN.png,
-// the entries numbered 1..n in slide order; on success that folder replaces
-// `pictures` (the previous album's copies go with the previous folder) and the
-// first entry is current.
+// Open. False when the chooser was cancelled (nothing changed). One entry per
+// slide, in slide order, numbered by the slide's Index (OpenedSlideNumbers
+// for an index that repeats or lies outside 1..32767), its picture copied
+// into a new PictureFolder as "image" + that number + ".png", and titled by
+// the slide's first outline line ("Slide #" + the number when it is empty). On
+// success that folder replaces `pictures` (the previous album's copies go with
+// the previous folder) and the first entry is current.
 bool OpenAlbum(Album& album, PresentationChooser& chooser,
                std::unique_ptr<fs::TempFolder>& pictures);
 

@@ -160,7 +160,7 @@ FakeObject::Member Returns(Variant v) {
 // A Session whose presentation opens any path and holds the given slides
 // (index, picture file, title), with its image folder at `imageFolder`.
 struct FakeSlide {
-  int16_t index;
+  int32_t index;
   std::string file;
   std::string title;
 };
@@ -429,13 +429,14 @@ TEST_F(AlbumPresentation, ASlideWithoutItsPictureStopsTheOpen) {
       << "the copies made so far went too";
 }
 
-TEST_F(AlbumPresentation, EntriesAreNumberedInSlideOrderWhateverTheIndexes) {
+TEST_F(AlbumPresentation, EntriesTakeTheirSlidesIndexesForNumbersAndPictureNames) {
   // Slides numbered 3, 7 and 10, the middle one without a title.
   {
     Ref<slides::Presentation> p = MakeRef<slides::Presentation>();
     const int16_t indexes[] = {3, 7, 10};
     for (int16_t n : indexes) {
-      const std::string picture = Solid("s" + std::to_string(n) + ".png", uint8_t(n * 20), 0, 0);
+      const std::string picture = Solid("s" + std::to_string(n) + ".png", n == 3 ? 255 : 0,
+                                        n == 7 ? 255 : 0, n == 10 ? 255 : 0);
       Ref<slides::Slide> s = p->Slides()->Add(n, 1, picture);
       s->AddThumbnail(picture, 1);
       if (n != 7) s->Outlines()->Add(0, 0, 0, 0, "Title " + std::to_string(n));
@@ -444,23 +445,61 @@ TEST_F(AlbumPresentation, EntriesAreNumberedInSlideOrderWhateverTheIndexes) {
   }
   ASSERT_TRUE(Open(Path("Odd.pdb")));
   const std::string copies = pictures_->Path();
-  EXPECT_EQ(View(album_), (std::vector<EntryView>{{"Title 3", 1, copies + "image1.png"},
-                                                  {"Slide #2", 2, copies + "image2.png"},
-                                                  {"Title 10", 3, copies + "image3.png"}}));
-  EXPECT_EQ(fs::ReadWholeFile(copies + "image3.png"), fs::ReadWholeFile(Path("s10.png")));
+  EXPECT_EQ(View(album_), (std::vector<EntryView>{{"Title 3", 3, copies + "image3.png"},
+                                                  {"Slide #7", 7, copies + "image7.png"},
+                                                  {"Title 10", 10, copies + "image10.png"}}));
+  EXPECT_EQ(fs::ReadWholeFile(copies + "image10.png"), fs::ReadWholeFile(Path("s10.png")));
 
-  // Slides that share an index still get a copy each.
-  const std::string first = Solid("first.png", 255, 0, 0);
-  const std::string second = Solid("second.png", 0, 255, 0);
-  ScopedClass session(core::Session::kProgId,
-                      FakeSession(dir_, {{1, first, "One"}, {1, second, "Other"}}),
-                      core::Session::kClsid, RealSession);
-  ASSERT_TRUE(Open(Path("Twins.pdb")));
+  // A picture added then takes the number after the highest, and the save
+  // keeps every number, each slide with its own picture.
+  album_.AddImage(Solid("yellow.png", 255, 255, 0));
+  EXPECT_EQ(album_.Entries().back().slideNumber, 11);
+  ASSERT_TRUE(SaveAs("Again.pdb"));
+  const Saved saved = ReadSaved(Path("Again.pdb"));
+  ASSERT_EQ(saved.slides.size(), 4u);
+  const int savedIndexes[] = {3, 7, 10, 11};
+  const std::vector<int> colours[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(saved.slides[i].index, savedIndexes[i]);
+    EXPECT_TRUE(Near(saved.slides[i].colour, colours[i])) << i;
+  }
+
+  // Opened again: the same numbers, in a folder of copies of its own; the
+  // previous album's copies went with it.
+  ASSERT_TRUE(Open(Path("Again.pdb")));
   ASSERT_NE(pictures_->Path(), copies);
-  EXPECT_FALSE(fs::FolderExists(copies)) << "the previous album's copies went with it";
-  EXPECT_EQ(album_.Entries().size(), 2u);
-  EXPECT_EQ(fs::ReadWholeFile(album_.Entries()[0].fullPath), fs::ReadWholeFile(first));
-  EXPECT_EQ(fs::ReadWholeFile(album_.Entries()[1].fullPath), fs::ReadWholeFile(second));
+  EXPECT_FALSE(fs::FolderExists(copies));
+  std::vector<int> numbers;
+  for (const SlideNode& e : album_.Entries()) numbers.push_back(e.slideNumber);
+  EXPECT_EQ(numbers, (std::vector<int>{3, 7, 10, 11}));
+  EXPECT_EQ(album_.Entries()[1].title, "Slide #7");
+}
+
+TEST_F(AlbumPresentation, IndexesThatRepeatOrCantBeNumbersTakeTheLowestFreeNumbers) {
+  // Another program's presentation: indexes that repeat, are not positive, or
+  // lie past the 16-bit numbers; every slide keeps a picture of its own.
+  const int32_t indexes[] = {2, 2, 0, -4, 40000, 1};
+  std::vector<FakeSlide> fakes;
+  for (int i = 0; i < 6; ++i) {
+    const std::string picture = Solid("p" + std::to_string(i) + ".png", uint8_t(40 * i), 0, 0);
+    fakes.push_back({indexes[i], picture, i == 2 ? "" : "T" + std::to_string(i)});
+  }
+  ScopedClass session(core::Session::kProgId, FakeSession(dir_, fakes), core::Session::kClsid,
+                      RealSession);
+  ASSERT_TRUE(Open(Path("Foreign.pdb")));
+  const std::string copies = pictures_->Path();
+  EXPECT_EQ(View(album_), (std::vector<EntryView>{{"T0", 2, copies + "image2.png"},
+                                                  {"T1", 3, copies + "image3.png"},
+                                                  {"Slide #4", 4, copies + "image4.png"},
+                                                  {"T3", 5, copies + "image5.png"},
+                                                  {"T4", 6, copies + "image6.png"},
+                                                  {"T5", 1, copies + "image1.png"}}));
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(fs::ReadWholeFile(album_.Entries()[i].fullPath),
+              fs::ReadWholeFile(Path("p" + std::to_string(i) + ".png")))
+        << i;
+  }
+  EXPECT_EQ(fs::ListFolder(copies, fs::ListKind::Files).size(), 6u) << "nothing outside them";
 }
 
 TEST_F(AlbumPresentation, AFailedOpenKeepsTheAlbum) {

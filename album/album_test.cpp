@@ -142,15 +142,80 @@ TEST(Album, NewThenAddStartsNumbersAgainButNotKeys) {
   EXPECT_EQ(EntriesOf(album), (std::vector<Seen>{{"/pics/new.png", "Slide #1", 1, 3}}));
 }
 
-TEST(Album, ReplacingNumbersInGivenOrderAndSelectsTheFirst) {
+TEST(Album, ReplacingKeepsTheGivenOrderAndNumbersAndSelectsTheFirst) {
   Album album = WithPictures(2);
-  album.ReplaceWith({{"/tmp/a/image1.png", "Harbour"}, {"/tmp/a/image2.png", "Beach"}});
+  album.ReplaceWith({{"/tmp/a/image1.png", "Harbour", 1}, {"/tmp/a/image2.png", "Beach", 2}});
   EXPECT_EQ(EntriesOf(album), (std::vector<Seen>{{"/tmp/a/image1.png", "Harbour", 1, 2},
                                                  {"/tmp/a/image2.png", "Beach", 2, 3}}));
   EXPECT_EQ(album.Current(), 0);
+  album.ReplaceWith({{"/tmp/b/image9.png", "Nine", 9}, {"/tmp/b/image4.png", "Four", 4}});
+  EXPECT_EQ(EntriesOf(album), (std::vector<Seen>{{"/tmp/b/image9.png", "Nine", 9, 4},
+                                                 {"/tmp/b/image4.png", "Four", 4, 5}}));
+  // Numbers that repeat or can't be slide numbers: refused, nothing changes.
+  const auto before = EntriesOf(album);
+  for (const std::vector<Album::OpenedSlide>& bad :
+       {std::vector<Album::OpenedSlide>{{"a", "a", 1}, {"b", "b", 1}},
+        std::vector<Album::OpenedSlide>{{"a", "a", 0}},
+        std::vector<Album::OpenedSlide>{{"a", "a", -2}}}) {
+    try {
+      album.ReplaceWith(bad);
+      ADD_FAILURE() << "no error";
+    } catch (const AutomationError& e) {
+      EXPECT_EQ(e.number(), 5);
+    }
+    EXPECT_EQ(EntriesOf(album), before);
+  }
   album.ReplaceWith({});
   EXPECT_TRUE(album.Entries().empty());
   EXPECT_EQ(album.Current(), -1);
+}
+
+TEST(Album, OpenedSlidesKeepTheirIndexesAndTheRestTakeTheLowestFreeNumbers) {
+  struct Case {
+    std::vector<int32_t> indexes;
+    std::vector<int16_t> numbers;
+  };
+  const Case cases[] = {
+      {{}, {}},
+      {{1, 2, 3}, {1, 2, 3}},
+      {{3, 7, 10}, {3, 7, 10}},           // gaps
+      {{10, 3, 7}, {10, 3, 7}},           // out of order
+      {{2, 2, 1}, {2, 3, 1}},             // a repeat: the lowest number no slide holds
+      {{1, 1, 1, 2}, {1, 3, 4, 2}},       // never one a later slide holds
+      {{0, -1, 32768, 5}, {1, 2, 3, 5}},  // not a 16-bit slide number
+      {{32767, 32767}, {32767, 1}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(OpenedSlideNumbers(c.indexes), c.numbers) << ::testing::PrintToString(c.indexes);
+  }
+}
+
+TEST(Album, AfterGapsAddingAndMovingKeepEveryNumberOfItsOwn) {
+  Album album;
+  album.ReplaceWith({{"/a/image3.png", "Three", 3}, {"/a/image7.png", "Seven", 7}});
+  EXPECT_EQ(album.NumberLimit(), 7);
+  // Not n + 1, which slide 3 holds.
+  const SlideNode& added = album.AddImage("/pics/new.png");
+  EXPECT_EQ(added.slideNumber, 8);
+  EXPECT_EQ(added.title, "Slide #8");
+  EXPECT_EQ(album.NumberLimit(), 8);
+  // A free number is taken as it is; a held one swaps.
+  album.Select(2);
+  album.MoveCurrentTo(5);
+  EXPECT_EQ(EntriesOf(album), (std::vector<Seen>{{"/a/image3.png", "Three", 3, 0},
+                                                 {"/pics/new.png", "Slide #8", 5, 2},
+                                                 {"/a/image7.png", "Seven", 7, 1}}));
+  EXPECT_EQ(album.Current(), 1);
+  album.MoveCurrentTo(7);
+  EXPECT_EQ(EntriesOf(album), (std::vector<Seen>{{"/a/image3.png", "Three", 3, 0},
+                                                 {"/a/image7.png", "Seven", 5, 1},
+                                                 {"/pics/new.png", "Slide #8", 7, 2}}));
+  album.MoveCurrentTo(8);  // past the limit now: nothing changes
+  EXPECT_EQ(album.CurrentNode()->slideNumber, 7);
+  // An album numbered up to 32767 has no number left for another picture.
+  album.ReplaceWith({{"/a/last.png", "Last", 32767}});
+  EXPECT_THROW(album.AddImage("/pics/more.png"), AutomationError);
+  EXPECT_EQ(album.Count(), 1);
 }
 
 TEST(Album, KeysAreNeverReused) {
@@ -170,7 +235,7 @@ TEST(Album, KeysAreNeverReused) {
     EXPECT_EQ(e.number(), 6);
   }
   EXPECT_TRUE(album.Entries().empty());
-  EXPECT_THROW(album.ReplaceWith({{"x.png", "x"}}), AutomationError);
+  EXPECT_THROW(album.ReplaceWith({{"x.png", "x", 1}}), AutomationError);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "conduit-framework/product.h"
 #include "platform/hotsync/hotsync_log.h"
+#include "platform/text/codepage.h"
 
 namespace brevora::conduit {
 
@@ -17,6 +18,17 @@ void LogFileError(std::string_view text) {
 void RunErrors::Refuse(std::string_view text) {
   LogHotSync(product_, text);
   any_ = true;
+}
+
+void RunErrors::RefuseUnrepresentable(const std::vector<std::string>& nativeNames,
+                                      std::string_view extension) {
+  for (const std::string& native : nativeNames) {
+    const std::string_view name = std::string_view(native).substr(
+        0, native.size() >= extension.size() ? native.size() - extension.size() : 0);
+    Refuse(text::Utf8ToCp(name) +
+           ": this name has characters the handheld can't hold (shown here as ?) -- left as it "
+           "is.");
+  }
 }
 
 }  // namespace brevora::conduit

@@ -9,6 +9,8 @@ namespace {
 
 // Anything a converter or its library may throw counts as a failed step.
 constexpr int32_t kUnknownFailure = static_cast<int32_t>(0x80004005u);
+constexpr int32_t kCantCreateObject = 429;
+constexpr int32_t kUnknownMember = 438;  // "Object doesn't support this property or method"
 
 }  // namespace
 
@@ -31,7 +33,14 @@ CConverterBridge::CConverterBridge(Names names) : names_(std::move(names)) {
   try {
     const auto clsid = ClsidFromProgId(names_.progId);
     if (clsid) converter_ = CreateObjectFromClsid(*clsid);
-    if (!converter_) RaiseRuntimeError(429);
+    if (!converter_) RaiseRuntimeError(kCantCreateObject);
+    // Every name the bridge will call, one look-up each, before it is ready:
+    // a converter without one of them is told at once, not at its first call.
+    for (const std::string* name : {&names_.toDesktop, &names_.toOffice, &names_.refresh}) {
+      if (!converter_->HasMember(*name)) {
+        RaiseError(kUnknownMember, names_.progId, RuntimeErrorText(kUnknownMember) + ": " + *name);
+      }
+    }
   } catch (...) {
     converter_ = nullptr;
     Failed(std::current_exception());

@@ -7,11 +7,13 @@
 // order, and its Refresh without arguments; the returned values are
 // unexamined. The converter object lives as long as the bridge.
 //
-// Construction binds. A converter that can't be created leaves the bridge not
-// ready: every call then fails without reaching it. A call that raises (an
-// unknown method, a failed conversion) fails. status() is the error number of
-// the last failed step (0 after success), error() its description (the
-// converter's own message, such as why Office can't be reached).
+// Construction binds: creates the converter, then looks up each of the three
+// names, one at a time. A converter that can't be created (429), or that lacks
+// one of the names (438, the description naming it), leaves the bridge not
+// ready: every call then fails without reaching it. A call that raises (a
+// failed conversion) fails. status() is the error number of the last failed
+// step (0 after success), error() its description (the converter's own
+// message, such as why Office can't be reached).
 #include <cstdint>
 #include <string>
 

@@ -70,13 +70,17 @@ bool CFileMgr::LinkedFileIsNewer(const LinkInfo& link) const {
 void CFileMgr::CollectFiles(const std::string& category) {
   const Product& p = product_;
   std::vector<std::string> files;
+  std::vector<std::string> unrepresentable;
   try {
-    files = fs::ListFolder(fs::JoinPath(folder_, category), fs::ListKind::Files, p.extension);
+    files = fs::ListFolder(fs::JoinPath(folder_, category), fs::ListKind::Files, p.extension,
+                           &unrepresentable);
   } catch (const AutomationError&) {
     errors_.Refuse("The category folder " + category +
                    " can't be read -- its files were left as they are.");
     return;
   }
+  // No handheld database can have such a name, so none is refused with it.
+  errors_.RefuseUnrepresentable(unrepresentable, p.extension);
   for (const std::string& file : files) {
     const std::string name = file.substr(0, file.size() - p.extension.size());
     if (refused_.contains(name)) continue;

@@ -9,6 +9,7 @@
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/services/message_box.h"
+#include "platform/text/codepage.h"
 
 namespace brevora::conduit {
 namespace {
@@ -32,11 +33,18 @@ bool CSyncMgr::BuildLists(const std::string& folder, const CMainDB& main) {
   refusedFolders_.clear();
   refusedLabels_.clear();
   std::vector<std::string> folders;
+  std::vector<std::string> unrepresentable;
   try {
-    folders = fs::ListFolder(folder, fs::ListKind::Folders);
+    folders = fs::ListFolder(folder, fs::ListKind::Folders, {}, &unrepresentable);
   } catch (const AutomationError& e) {
     LogHotSync(product_, "The folder " + folder + " can't be read: " + e.description());
     return false;
+  }
+  // A folder whose name the code page can't hold can't be a category: shown
+  // with '?' for what it lacks, and left alone (no category can name it).
+  for (const std::string& name : unrepresentable) {
+    errors_.Refuse("The folder " + text::Utf8ToCp(name) +
+                   " can't be a handheld category -- it was left as it is.");
   }
   for (const std::string& name : folders) {
     if (IsOwnFolder(product_, name)) continue;
@@ -90,10 +98,13 @@ bool CSyncMgr::EmptyCategoryFolder(const std::string& name) {
   const std::string folder = fs::JoinPath(folder_, name);
   if (!fs::FolderExists(folder)) return true;
   try {
+    std::vector<std::string> unrepresentable;
     for (const std::string& file :
-         fs::ListFolder(folder, fs::ListKind::Files, product_.extension)) {
+         fs::ListFolder(folder, fs::ListKind::Files, product_.extension, &unrepresentable)) {
       fs::RemoveFile(fs::JoinPath(folder, file));
     }
+    // What the listing can't name stays, and with it the folder.
+    errors_.RefuseUnrepresentable(unrepresentable, product_.extension);
   } catch (const AutomationError& e) {
     services::ShowMessage({e.description(), "GetLastError", services::MsgButtons::Ok,
                            services::MsgIcon::Information});

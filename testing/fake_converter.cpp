@@ -57,6 +57,10 @@ class FakeConverter : public Dispatch {
     fs::CopyFile(a, b, true);
     return Variant(true);
   }
+  bool HasMember(std::string_view name) const override {
+    return text::EqualsNoCase(name, "Refresh") || text::EqualsNoCase(name, names_.toDesktop) ||
+           text::EqualsNoCase(name, names_.toOffice);
+  }
 
  private:
   const KindNames& names_;

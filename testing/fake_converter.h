@@ -4,7 +4,8 @@
 // and "TabulynPC.SDK_Document" (DOCToSCVExt_Sync, SCVToDOCExt_Sync), each
 // with three texts, and Refresh. A conversion records its call, then copies
 // the file of its first text over the file of its second (standing in for the
-// real conversion, which needs Office); any other member raises 438.
+// real conversion, which needs Office); any other member raises 438 (and a
+// look-up of its name finds nothing).
 //
 // The calls are kept in a file of the test case's home, so that a conduit
 // running in another process (the `hotsync` program, which loads the fake

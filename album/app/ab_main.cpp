@@ -275,7 +275,8 @@ void AB_Main::FillSlideNumberCombo() {
   filling_ = true;
   txtBox_SlideTitle->setText(ToQt(node->title));
   combo_SlideNum->clear();
-  for (int32_t n = 1; n <= album_.Count(); ++n) combo_SlideNum->addItem(QString::number(n));
+  // 1 to n, and on to the highest number when an opened album has gaps.
+  for (int32_t n = 1; n <= album_.NumberLimit(); ++n) combo_SlideNum->addItem(QString::number(n));
   combo_SlideNum->setCurrentIndex(node->slideNumber - 1);
   filling_ = false;
 }

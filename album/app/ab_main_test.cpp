@@ -33,6 +33,10 @@
 #include "platform/services/service_slot.h"
 #include "slides/freeimage_bitmap.h"
 #include "slides/pictures_test_support.h"
+#include "slides/presentation.h"
+#include "slides/slide.h"
+#include "slides/slides.h"
+#include "slides/thumbnail.h"
 #include "testing/screenshot.h"
 #include "testing/scripted_chooser.h"
 #include "testing/temp_home.h"
@@ -291,6 +295,37 @@ TEST_F(AlbumWindow, SavesAndReopensThroughTheChooser) {
   EXPECT_TRUE(fs::FileExists(copy));
   window_.reset();
   EXPECT_FALSE(fs::FolderExists(fs::FolderPart(copy)));
+}
+
+TEST_F(AlbumWindow, AnOpenedAlbumWithGapsShowsAndOffersItsNumbers) {
+  {
+    Ref<slides::Presentation> p = MakeRef<slides::Presentation>();
+    for (const int16_t n : {2, 5}) {
+      const std::string picture = Picture("s" + std::to_string(n) + ".png", 32, 24);
+      p->Slides()->Add(n, 1, picture)->AddThumbnail(picture, 1);
+    }
+    p->WriteToDisk(Path("Gaps.pdb"));
+  }
+  chooser_->Answer(Path("Gaps.pdb"));
+  w().mnuOpen->trigger();
+  ASSERT_TRUE(box_->shown().empty());
+  EXPECT_EQ(Lines(w()), (QStringList{"Slide #2", "Slide #5"}));
+  EXPECT_EQ(Numbers(w()), (QStringList{"1", "2", "3", "4", "5"}));
+  EXPECT_EQ(w().combo_SlideNum->currentText(), "2");
+  Click(1);
+  EXPECT_EQ(w().combo_SlideNum->currentText(), "5");
+  QApplication::processEvents();
+  EXPECT_FALSE(QImage(QString::fromStdString(
+                          brevora::testing::SaveScreenshot(w(), "albumet_opened_with_gaps")))
+                   .isNull());
+  // A picture added takes the number after the highest.
+  Add(Picture("new.png", 32, 24));
+  EXPECT_EQ(Lines(w()), (QStringList{"Slide #2", "Slide #5", "Slide #6"}));
+  EXPECT_EQ(Numbers(w()).size(), 6);
+  // Picking a free number moves the entry there.
+  w().combo_SlideNum->activated(0);
+  EXPECT_EQ(Lines(w()), (QStringList{"Slide #5", "Slide #2", "Slide #6"}));
+  EXPECT_EQ(w().combo_SlideNum->currentText(), "1");
 }
 
 TEST_F(AlbumWindow, SaveErrorsAreToldAndTheAlbumKept) {

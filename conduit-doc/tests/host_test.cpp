@@ -286,6 +286,29 @@ TEST_F(DocHost, ADesktopNameWithARefusedCharacterIsSkipped) {
   EXPECT_EQ(DesktopBody("Business", "What?"), "<p>question</p>");
 }
 
+TEST_F(DocHost, ADesktopNameTheHandheldCantHoldIsLoggedAndTheRunFails) {
+  InStep({{"Plan", kBusiness}});
+  // Characters the code page lacks, and a byte that is not UTF-8.
+  const std::string japanese = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E";
+  const std::string byte = "Plan\xFF";
+  const std::string text = DesktopText(Desk("<p>unnamed</p>", true));
+  PutDesktop("Business", japanese, text);
+  PutDesktop("Business", byte, text);
+  PutDesktop("Business", "Next", DesktopText(Desk("<p>next</p>", true)));
+  const ProgramResult r = Sync();
+  EXPECT_EQ(r.status, hotsync::host::kConduitFailedStatus) << r.err;
+  const std::string why =
+      ": this name has characters the handheld can't hold (shown here as ?) -- left as it is.";
+  EXPECT_TRUE(LastRunHas("Info Scrivane - ???" + why)) << LogFile();
+  EXPECT_TRUE(LastRunHas("Info Scrivane - Plan?" + why)) << LogFile();
+  EXPECT_TRUE(LastRunHas("Failed Scrivane"));
+  EXPECT_EQ(HandheldCopy("Next")->text, "<p>next</p>");
+  EXPECT_EQ(Desktop("Business", japanese), text);
+  EXPECT_EQ(Desktop("Business", byte), text);
+  EXPECT_EQ(brevora::testing::DatabaseNames(device_),
+            (std::vector<std::string>{"Next", "Plan", "Scrivane Key"}));
+}
+
 TEST_F(DocHost, VersionsTheConduitDoesNotCopyAreLeftAlone) {
   InStep({{"Plan", kBusiness}});
   HandheldDoc one = Doc("<p>version one</p>", kBusiness, true);

@@ -232,6 +232,61 @@ TEST_F(Runs, WhatCantBeReadIsLeftAloneOnBothSides) {
                                 ": this name can't be a handheld database name -- left as it is."));
 }
 
+TEST_F(Runs, NamesTheCodePageCantHoldAreLoggedAndLeftAlone) {
+  // Characters the code page lacks and a byte that is not UTF-8, in a file
+  // name, in a folder name, and in a category the handheld removed (whose
+  // folder the run empties); beside them a file that synchronizes.
+  const std::string japanese = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E";
+  struct Case {
+    int32_t type;
+    std::string folder;
+    std::string name;
+    std::string line;
+  };
+  const Case cases[] = {
+      {kSyncTypeSynchronize, "Business", japanese,
+       "TextTest - ???: this name has characters the handheld can't hold (shown here as ?) -- "
+       "left as it is."},
+      {kSyncTypeSynchronize, "Business",
+       "Plan\xFF"
+       "B",
+       "TextTest - Plan?B: this name has characters the handheld can't hold (shown here as ?) -- "
+       "left as it is."},
+      {kSyncTypeDesktopOverwrites, "Personal", "caf\xC3\xA9 \xE2\x98\x95",
+       "TextTest - caf\xE9 ?: this name has characters the handheld can't hold (shown here as ?) "
+       "-- left as it is."},
+      {kSyncTypeSynchronize,
+       "Tr\xFF"
+       "avel",
+       "Plan",
+       "TextTest - The folder Tr?avel can't be a handheld category -- it was left as it is."},
+      {kSyncTypeHandheldOverwrites, "Work", japanese,
+       "TextTest - ???: this name has characters the handheld can't hold (shown here as ?) -- "
+       "left as it is."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    stdfs::remove_all(desktop_);
+    stdfs::remove_all(device_);
+    stdfs::create_directories(device_);
+    FirstRun();
+    PutDesktop(c.folder, c.name, DesktopText("unnamed", true));
+    PutDesktop("Business", "Other", DesktopText("other", true));
+    Run(c.type);
+    EXPECT_TRUE(Contains(LogTexts(), c.line)) << ::testing::PrintToString(LogTexts());
+    EXPECT_EQ(LogActivities().back(), kLogConduitFailed);
+    EXPECT_EQ(Desktop(c.folder, c.name), DesktopText("unnamed", true)) << "left as it is";
+    if (c.type != kSyncTypeHandheldOverwrites) {
+      EXPECT_EQ(HandheldCopy("Other")->body, "other") << "the rest is synchronized";
+    }
+    // Nothing on the handheld bears a name made of the shown one.
+    for (const std::string& name : brevora::testing::DatabaseNames(device_)) {
+      EXPECT_EQ(name.find('?'), std::string::npos) << name;
+    }
+    ClearLog();
+  }
+}
+
 TEST_F(Runs, BadDataFoundInACopyLeavesBothSidesAndTheNextRunIsFresh) {
   FirstRun();
   PutHandheld("Plan", {kBusiness, false, false, "plan v1"});

@@ -14,6 +14,7 @@
 #include "platform/automation/variant.h"
 #include "platform/error/error.h"
 #include "platform/hotsync/device.h"
+#include "platform/text/case.h"
 #include "testing/fake_converter.h"
 #include "testing/temp_home.h"
 
@@ -230,11 +231,75 @@ TEST_F(Bridge, CallsTheConverterWithItsThreeTextsInOrder) {
   EXPECT_EQ(bridge.status(), kWrapError);
   EXPECT_EQ(bridge.error(), "The fake converter was told to fail.");
   EXPECT_EQ(bridge.LastError(), bridge.error());
-  // A method the converter does not have fails the call.
-  CConverterBridge wrongNames({"TabulynPC.SDK", "Nothing", "Nothing", "Nothing"});
-  EXPECT_FALSE(wrongNames.OfficeToDesktop(xls, tbr, "1"));
-  EXPECT_EQ(wrongNames.status(), 438);
   UnregisterClass("TabulynPC.SDK");
+}
+
+// A converter of the given names, which records every look-up and every call
+// and converts nothing.
+class NamedConverter : public Dispatch {
+ public:
+  explicit NamedConverter(std::vector<std::string> names) : names_(std::move(names)) {}
+  Variant Invoke(std::string_view name, CallKind, Args) override {
+    calls.emplace_back(name);
+    if (!HasMember(name)) RaiseRuntimeError(438);
+    return Variant(int32_t{0});
+  }
+  bool HasMember(std::string_view name) const override {
+    lookUps.emplace_back(name);
+    for (const std::string& n : names_) {
+      if (text::EqualsNoCase(n, name)) return true;
+    }
+    return false;
+  }
+  mutable std::vector<std::string> lookUps;
+  std::vector<std::string> calls;
+
+ private:
+  std::vector<std::string> names_;
+};
+
+TEST_F(Bridge, AConverterWithoutANameItCallsIsNeverReady) {
+  // Each conduit's names; the converter lacks each in turn, then none.
+  const CConverterBridge::Names conduits[] = {
+      {"TabulynPC.Named", "XLSToTBRExt_Sync", "TBRToXLSExt_Sync", "Refresh"},
+      {"TabulynPC.Named", "DOCToSCVExt_Sync", "SCVToDOCExt_Sync", "Refresh"},
+  };
+  for (const CConverterBridge::Names& names : conduits) {
+    const std::vector<std::string> all = {names.toDesktop, names.toOffice, names.refresh};
+    for (std::size_t missing = 0; missing <= all.size(); ++missing) {
+      SCOPED_TRACE(names.toDesktop + " without " +
+                   (missing < all.size() ? all[missing] : std::string("nothing")));
+      std::vector<std::string> has;
+      for (std::size_t i = 0; i < all.size(); ++i) {
+        if (i != missing) has.push_back(text::LCase(all[i]));  // looked up without regard to case
+      }
+      const auto converter = MakeRef<NamedConverter>(has);
+      RegisterClass(names.progId, "{00000000-0000-0000-0000-00000000A1A1}",
+                    [converter] { return Ref<Dispatch>(converter); });
+      CConverterBridge bridge(names);
+      // One look-up per name, in their order, up to the first that fails.
+      const std::vector<std::string> expected(
+          all.begin(),
+          all.begin() + static_cast<std::ptrdiff_t>(std::min(missing + 1, all.size())));
+      EXPECT_EQ(converter->lookUps, expected);
+      if (missing == all.size()) {
+        EXPECT_TRUE(bridge.ready());
+        EXPECT_EQ(bridge.status(), 0);
+        EXPECT_TRUE(bridge.OfficeToDesktop("a", "b", "1"));
+        EXPECT_EQ(converter->calls, std::vector<std::string>{names.toDesktop});
+      } else {
+        EXPECT_FALSE(bridge.ready());
+        EXPECT_EQ(bridge.status(), 438);
+        EXPECT_EQ(bridge.error(),
+                  "Object doesn't support this property or method: " + all[missing]);
+        EXPECT_FALSE(bridge.OfficeToDesktop("a", "b", "1"));
+        EXPECT_FALSE(bridge.DesktopToOffice("a", "b", "1"));
+        EXPECT_EQ(bridge.Refresh(), 438);
+        EXPECT_TRUE(converter->calls.empty()) << "no call reaches it";
+      }
+      UnregisterClass(names.progId);
+    }
+  }
 }
 
 TEST_F(Bridge, AConverterThatCantBeCreatedFailsEveryCall) {
@@ -255,7 +320,8 @@ TEST_F(Bridge, AConverterThatCantBeCreatedFailsEveryCall) {
   EXPECT_TRUE(brevora::testing::FakeConverterCalls().empty());
 }
 
-// A converter of nothing but Refresh, which counts its calls and fails when told.
+// A converter whose conversions do nothing and whose Refresh counts its calls
+// and fails when told.
 class RefreshOnly : public Dispatch {
  public:
   Variant Invoke(std::string_view name, CallKind kind, Args args) override {
@@ -264,6 +330,9 @@ class RefreshOnly : public Dispatch {
     ++calls;
     if (fail) RaiseError(kWrapError, "SDK.Refresh", "No window to refresh.");
     return Variant(int32_t{0});
+  }
+  bool HasMember(std::string_view name) const override {
+    return name == "Refresh" || name == "XLSToTBRExt_Sync" || name == "TBRToXLSExt_Sync";
   }
   int calls = 0;
   bool fail = false;

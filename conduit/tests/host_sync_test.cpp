@@ -190,6 +190,28 @@ TEST_F(Host, AnotherDesktopMakesASlowSync) {
   EXPECT_TRUE(LastRunHas("Info Tabulyn - sync configured to Synchronize"));
 }
 
+TEST_F(Host, AFileTheHandheldCantNameIsLoggedAndTheRunFails) {
+  InStep({{"Plan", kBusiness}});
+  // Characters the code page lacks, and a byte that is not UTF-8.
+  const std::string japanese = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E";
+  const std::string byte = "Plan\xFF";
+  PutDesktop("Business", japanese, DesktopFile(9, {Cell("japanese")}, true));
+  PutDesktop("Business", byte, DesktopFile(9, {Cell("byte")}, true));
+  PutDesktop("Business", "Next", DesktopFile(9, {Cell("next")}, true));
+  const auto r = Sync();
+  EXPECT_EQ(r.status, hotsync::host::kConduitFailedStatus) << r.err;
+  const std::string why =
+      ": this name has characters the handheld can't hold (shown here as ?) -- left as it is.";
+  EXPECT_TRUE(LastRunHas("Info Tabulyn - ???" + why)) << LogFile();
+  EXPECT_TRUE(LastRunHas("Info Tabulyn - Plan?" + why)) << LogFile();
+  EXPECT_TRUE(LastRunHas("Failed Tabulyn"));
+  EXPECT_EQ(HandheldCells("Next"), std::vector<std::string>{Cell("next")});
+  EXPECT_EQ(Desktop("Business", japanese), DesktopFile(9, {Cell("japanese")}, true));
+  EXPECT_EQ(Desktop("Business", byte), DesktopFile(9, {Cell("byte")}, true));
+  EXPECT_EQ(brevora::testing::DatabaseNames(device_),
+            (std::vector<std::string>{"MainTabulynDB", "Next", "Plan"}));
+}
+
 TEST_F(Host, HandheldWorkbooksOfEveryVersion) {
   InStep({{"Plan", kBusiness}});
   for (uint16_t version : {4, 5, 6, 7, 8, 9}) {

@@ -11,6 +11,8 @@ Dispatch::~Dispatch() = default;
 
 Variant Dispatch::Invoke(std::string_view, CallKind, Args) { RaiseRuntimeError(438); }
 
+bool Dispatch::HasMember(std::string_view) const { return false; }
+
 Dispatch& ObjectOf(const Variant& v) {
   if (!v.IsObject()) RaiseRuntimeError(424);
   const Ref<Dispatch>& object = v.AsObject();

@@ -54,6 +54,18 @@ TEST(Dispatch, MembersByNameWithoutRegardToCase) {
   EXPECT_EQ(CallByName(frame, "count", CallKind::Get), Variant(3));
 }
 
+TEST(Dispatch, NamesAreLookedUpWithoutACall) {
+  auto frame = MakeRef<Frame>();
+  for (const char* name : {"Title", "parent", "GETFROZENCELLS", "Open", "count"}) {
+    EXPECT_TRUE(frame->HasMember(name)) << name;
+  }
+  for (const char* name : {"Close", "", "Titles"}) EXPECT_FALSE(frame->HasMember(name)) << name;
+  EXPECT_EQ(frame->title, "") << "nothing was called";
+  // An object without a table knows no name, as it answers none.
+  struct Bare : Dispatch {};
+  EXPECT_FALSE(MakeRef<Bare>()->HasMember("Title"));
+}
+
 TEST(Dispatch, ByReferenceArgumentsAreWrittenBack) {
   auto frame = MakeRef<Frame>();
   Variant args[4] = {Variant(int16_t{0}), Variant(int16_t{0}), Variant(int16_t{0}),

@@ -83,6 +83,8 @@ class MemberTable {
 
   // True when T has a member of this name and kind.
   bool Has(std::string_view name, CallKind kind) const { return FindOrNull(name, kind) != nullptr; }
+  // True when T has a member of this name, of any kind.
+  bool Has(std::string_view name) const { return index_.contains(FoldName(name)); }
 
  private:
   const Entry* FindOrNull(std::string_view name, CallKind kind) const {
@@ -135,6 +137,7 @@ class Dispatchable : public Base {
   Variant Invoke(std::string_view name, CallKind kind, Args args) override {
     return T::Members().Invoke(static_cast<T&>(*this), name, kind, args);
   }
+  bool HasMember(std::string_view name) const override { return T::Members().Has(name); }
 };
 
 }  // namespace brevora

@@ -176,15 +176,16 @@ std::vector<std::string> ListFolder(std::string_view folder, ListKind kind,
       isDir = S_ISDIR(st.st_mode);
     }
     if (isDir != (kind == ListKind::Folders)) continue;
+    const bool filtered = kind == ListKind::Files && !extension.empty();
     auto name = text::Utf8ToCpExact(raw);
     if (!name) {
-      if (unrepresentable) unrepresentable->emplace_back(raw);
+      // The extensions asked for are ASCII, whose bytes are the same in the
+      // folder's names whatever the rest of a name holds.
+      if (unrepresentable && (!filtered || text::EqualsNoCase(ExtensionPart(raw), extension)))
+        unrepresentable->emplace_back(raw);
       continue;
     }
-    if (kind == ListKind::Files && !extension.empty() &&
-        !text::EqualsNoCase(ExtensionPart(*name), extension)) {
-      continue;
-    }
+    if (filtered && !text::EqualsNoCase(ExtensionPart(*name), extension)) continue;
     names.push_back(std::move(*name));
   }
   std::sort(names.begin(), names.end(), ListingOrder);

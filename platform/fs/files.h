@@ -33,8 +33,9 @@ enum class ListKind { Files, Folders };
 // Names (not paths) in `folder`, sorted without regard to case; hidden (leading
 // dot) entries skipped; names that the code page cannot represent are skipped.
 // `extension` (".tbr"), when given, filters files without regard to case.
-// When `unrepresentable` is given, the native names (UTF-8) of the entries of
-// that kind skipped for the code page are added to it, so the caller can say so.
+// When `unrepresentable` is given, the native names (the bytes the folder holds,
+// UTF-8 or not) of the entries of that kind, and of that extension when one is
+// given, skipped for the code page are added to it, so the caller can say so.
 std::vector<std::string> ListFolder(std::string_view folder, ListKind kind,
                                     std::string_view extension = {},
                                     std::vector<std::string>* unrepresentable = nullptr);

@@ -57,6 +57,31 @@ TEST(Files, ListFolderSortsWithoutRegardToCase) {
   EXPECT_THAT([&] { ListFolder(dir + "/missing", ListKind::Files); }, RaisesErrorNumber(76));
 }
 
+TEST(Files, ListFolderTellsTheNamesTheCodePageCantHold) {
+  const std::string dir = testing::MakeTempDir("unrepresentable");
+  // Characters the code page lacks, a byte that is not UTF-8, in either kind
+  // and with other extensions.
+  for (const char* f : {"\xE6\x97\xA5\xE6\x9C\xAC.tbr", "Plan\xFF.TBR", "Plan\xFF.scv",
+                        "caf\xC3\xA9.tbr", "x.tb\xFF", ".\xFF.tbr"}) {
+    Put(dir + "/" + f, "x");
+  }
+  stdfs::create_directory(dir + "/\xE6\x97\xA5");
+  stdfs::create_directory(dir + "/Fine");
+
+  std::vector<std::string> skipped;
+  EXPECT_EQ(ListFolder(dir, ListKind::Files, ".tbr", &skipped),
+            (std::vector<std::string>{"caf\xE9.tbr"}));
+  EXPECT_THAT(skipped,
+              ::testing::UnorderedElementsAre("Plan\xFF.TBR", "\xE6\x97\xA5\xE6\x9C\xAC.tbr"))
+      << "of the extension asked for only, as the folder holds them";
+  skipped.clear();
+  EXPECT_EQ(ListFolder(dir, ListKind::Files, {}, &skipped).size(), 1u);
+  EXPECT_EQ(skipped.size(), 4u);
+  skipped.clear();
+  EXPECT_EQ(ListFolder(dir, ListKind::Folders, {}, &skipped), (std::vector<std::string>{"Fine"}));
+  EXPECT_EQ(skipped, (std::vector<std::string>{"\xE6\x97\xA5"}));
+}
+
 TEST(Files, FindNoCasePrefersAnExactMatch) {
   const std::string dir = testing::MakeTempDir("find");
   Put(dir + "/Budget.TBR", "1");
