@@ -235,7 +235,8 @@ void SaveForm::RetryRefreshLater() {
     return;
   }
   // A box's window goes once its loop has returned to the code that showed
-  // it: the retry comes after that, from the event loop.
+  // it: the retry comes after that, from the event loop. (A modal window that
+  // is only hidden and kept leaves the kept refresh to the next request.)
   if (refreshHeldBy_ == modal) return;
   refreshHeldBy_ = modal;
   QObject::connect(modal, &QObject::destroyed, w, [this] { PostRefreshRetry(); });
