@@ -36,7 +36,6 @@ using core::AddFileModeExtension;
 using services::MsgButtons;
 using services::MsgIcon;
 using services::MsgResult;
-using services::ShowCritical;
 
 constexpr const char* kImporting = "Please wait while importing document...";
 constexpr const char* kUnknownType =
@@ -70,9 +69,21 @@ std::string SourceProblem(const std::string& source) {
   return regular ? std::string() : "is not a file that can be imported.";
 }
 
-// "Could not successfully add this <what>." and why, naming the file.
-std::string Refusal(const std::string& what, const std::string& source, const std::string& why) {
-  return "Could not successfully add this " + what + ".\r\n\r\n'" + source + "' " + why;
+// What the import's failure messages call a file of `type`: a spreadsheet, a
+// desktop workbook and a desktop document (whose copy shares the workbook's
+// message) are a "workbook", anything else a "document".
+const char* FailureNoun(int type) {
+  return type == kTypeXls || type == kTypeTbr || type == kTypeScv ? "workbook" : "document";
+}
+
+// The sentence that reports a failed or refused import of a file of `type`.
+std::string FailureMessage(int type) {
+  return std::string("Could not successfully add this ") + FailureNoun(type) + ".";
+}
+
+// The failure message and why, naming the file.
+std::string Refusal(int type, const std::string& source, const std::string& why) {
+  return FailureMessage(type) + "\r\n\r\n'" + source + "' " + why;
 }
 
 // Whether the copy of a desktop file at `staged` is one its own reader takes
@@ -220,9 +231,18 @@ void FileImporter::BringFileIn(const std::string& path) {
     window_.SetBusy(false);
     window_.HideWait(true);
     window_.SetEnabled(true);
-    ShowCritical(error.description(), " Tabulyn");
+    End({error.description(), " Tabulyn", MsgButtons::Ok, MsgIcon::Critical});
   }
   window_.SetStatusText("");
+}
+
+void FileImporter::End(const services::Message& message) {
+  window_.SetStatusText("");
+  services::ShowMessage(message);
+}
+
+void FileImporter::EndCritical(const std::string& text) {
+  End({text, "Brevora", MsgButtons::Ok, MsgIcon::Critical});
 }
 
 void FileImporter::Import(const std::string& source) {
@@ -232,25 +252,26 @@ void FileImporter::Import(const std::string& source) {
   const std::string name = fs::StripExtension(fs::FileNamePart(source));
   const std::size_t max = MaxDocumentName(mode);
   if (const NameFault fault = CheckName(name, max); fault != NameFault::kNone) {
-    services::ShowMessage({NameFaultMessage(fault, max, "document"), "", MsgButtons::Ok});
+    End({NameFaultMessage(fault, max, "document"), "", MsgButtons::Ok});
     return;
   }
   if (typeMode < 0) {
-    ShowCritical(kUnknownType);
+    EndCritical(kUnknownType);
     return;
   }
-  const std::string what = typeMode == core::kTabulynMode ? "workbook" : "document";
   if (const std::string problem = SourceProblem(source); !problem.empty()) {
-    ShowCritical(Refusal(what, source, problem));
+    EndCritical(Refusal(type, source, problem));
     return;
   }
   if (app_.Session()->FileMode() != typeMode) window_.SwitchFileMode(typeMode + 1);
 
   const std::string category = window_.CurrentCategory();
   if (category.empty()) {
-    services::ShowMessage({"Category is blank", "", MsgButtons::Ok});
+    End({"Category is blank", "", MsgButtons::Ok});
     return;
   }
+  // The questions about a file already there name it by its mode.
+  const std::string what = typeMode == core::kTabulynMode ? "workbook" : "document";
   const std::string home = app_.HomeDirectory();
   const std::shared_ptr<Hold> holding = HoldOn(home);
   Hold& hold = *holding;
@@ -280,10 +301,7 @@ void FileImporter::Import(const std::string& source) {
   const std::optional<Choice> choice = AskHow(type, source, outcome);
   if (choice) outcome = MakeInPlace(type, source, target, replace, *choice, hold);
   if (outcome == Outcome::kMade && !replace) hold.names.Add(category, fileName);
-  if (outcome == Outcome::kFailed) {
-    ShowCritical(type == kTypeTbr ? "Could not successfully add this workbook."
-                                  : "Could not successfully add this document.");
-  }
+  if (outcome == Outcome::kFailed) EndCritical(FailureMessage(type));
   if (outcome != Outcome::kCancelled) window_.RefillFiles(category, name);
   window_.SetBusy(false);
 }
@@ -345,7 +363,7 @@ FileImporter::Outcome FileImporter::MakeInPlace(int type, const std::string& sou
   if (outcome != Outcome::kMade) return outcome;
   if (!fs::FileExists(staged)) return Outcome::kFailed;
   if (const std::string why = UnreadableCopy(type, staged, app_.Session()); !why.empty()) {
-    ShowCritical(Refusal(type == kTypeTbr ? "workbook" : "document", source, why));
+    EndCritical(Refusal(type, source, why));
     return Outcome::kCancelledRefill;
   }
   // The new name is synced with the others when the batch lets go.

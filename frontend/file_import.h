@@ -18,6 +18,10 @@
 // was and nothing behind. A file imported onto itself is only marked. The name
 // is checked by the name validator against the mode's maximum (30 workbooks,
 // 31 otherwise). Everything is reported in message boxes; nothing is raised.
+// The status bar says that an import runs while it does: it is cleared before
+// the message that ends an import and whichever way the import ends. A failed
+// or refused copy of a desktop workbook or document is reported with the
+// workbook's sentence, followed by the file's name and why.
 //
 // Imports come in batches: the files of one drop are a Batch, any other import
 // a batch of its own. One batch at a time per user's mode folder: the batch
@@ -39,6 +43,7 @@
 #include <string>
 
 #include "platform/automation/object.h"
+#include "platform/services/message_box.h"
 
 namespace brevora::sheet {
 class SDK;
@@ -121,6 +126,10 @@ class FileImporter {
  private:
   // The import proper; errors are raised to BringFileIn's handler.
   void Import(const std::string& source);
+  // Reports how an import ends (a refusal, a failure): the status bar's wait
+  // text goes first, so that the message never stands under it.
+  void End(const services::Message& message);
+  void EndCritical(const std::string& text);
   enum class Outcome : int;
   struct Choice;
   // The question a conversion asks first (link or copy, the presentation

@@ -220,6 +220,39 @@ TEST_F(Import, AFailedLoadLeavesTheExistingTargetAsItWas) {
   EXPECT_EQ(shown[1], Critical("Could not successfully add this document."));
 }
 
+// A desktop document whose copy fails or is refused is reported with the
+// workbook's sentence, as a desktop workbook is, wherever the import reports
+// it: a source that isn't there, a copy its reader refuses, a copy that can't
+// be marked modified (a read-only source's copy is read-only too). Nothing is
+// left in the category.
+TEST_F(Import, AFailedDesktopDocumentIsReportedWithTheWorkbookSentence) {
+  stdfs::create_directories(home + "Work");
+  const std::string fixed = WriteDocument(outside + "Fixed.scv", "fixed");
+  stdfs::permissions(outside + "Fixed.scv", stdfs::perms::owner_read | stdfs::perms::group_read);
+  WriteFile(outside + "junk.scv", "1 not a document");
+  const struct {
+    const char* file;
+    std::string message;
+  } cases[] = {
+      {"Missing.scv", "Could not successfully add this workbook.\r\n\r\n'" + outside +
+                          "Missing.scv' was not found."},
+      {"junk.scv", "Could not successfully add this workbook.\r\n\r\n'" + outside +
+                       "junk.scv' is not a Scrivane document."},
+      {"Fixed.scv", "Could not successfully add this workbook."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const size_t before = messages->shown().size();
+    Run(1, [&](TabrelPC&, FakeImportWindow&, FileImporter& importer) {
+      importer.BringFileIn(outside + c.file);
+    });
+    ASSERT_EQ(messages->shown().size(), before + 1);
+    EXPECT_EQ(messages->shown().back(), Critical(c.message));
+    EXPECT_TRUE(Entries("Work").empty());
+  }
+  EXPECT_EQ(ReadFile(outside + "Fixed.scv"), fixed);
+}
+
 // What isn't a regular file is refused before anything else happens: a FIFO
 // named like a text file (which would be read for ever), a folder, a file
 // that isn't there. The alarm turns a wait into a failed test.
@@ -243,7 +276,7 @@ TEST_F(Import, OnlyRegularFilesAreImported) {
                                      outside + "notes.txt' is not a file that can be imported."),
                             Critical("Could not successfully add this workbook.\r\n\r\n'" +
                                      outside + "Budget.tbr' is not a file that can be imported."),
-                            Critical("Could not successfully add this document.\r\n\r\n'" +
+                            Critical("Could not successfully add this workbook.\r\n\r\n'" +
                                      outside + "Missing.scv' was not found."),
                             Critical("Could not successfully add this workbook.\r\n\r\n'" +
                                      outside + "Gone.xls' was not found.")}));
@@ -265,8 +298,8 @@ TEST_F(Import, DesktopFilesTheirReaderRefusesAreNotCopied) {
       {"Budget.tbr", junk, "add this workbook.\r\n\r\n'%s' is not a Tabulyn workbook."},
       {"cut.tbr", budget.substr(0, budget.size() / 2),
        "add this workbook.\r\n\r\n'%s' is not a Tabulyn workbook."},
-      {"junk.scv", junk, "add this document.\r\n\r\n'%s' is not a Scrivane document."},
-      {"empty.scv", "", "add this document.\r\n\r\n'%s' is not a Scrivane document."},
+      {"junk.scv", junk, "add this workbook.\r\n\r\n'%s' is not a Scrivane document."},
+      {"empty.scv", "", "add this workbook.\r\n\r\n'%s' is not a Scrivane document."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -423,6 +456,57 @@ TEST_F(Import, UnknownTypesAndABlankCategoryImportNothing) {
                 Critical("Unknown file type.  Please make sure file type is either .XLS, .TBR., "
                          ".DOC, .TXT, .SCV, .PPT, or .PDB."),
                 {"Category is blank", "", MsgButtons::Ok}}));
+}
+
+// A message box that notes what the window's status bar says while it is up.
+class StatusWitness : public services::MessageBox {
+ public:
+  explicit StatusWitness(const FakeImportWindow& window) : window_(window) {}
+  MsgResult Show(const Message& message) override {
+    seen.push_back({message.text, window_.status.empty() ? "" : window_.status.back()});
+    // A link question is answered No (a copy), any other the safe way.
+    return message.buttons == MsgButtons::YesNoCancel ? MsgResult::No
+                                                      : services::SafeAnswer(message.buttons);
+  }
+  // Each message's text and the status bar's text under it.
+  std::vector<std::pair<std::string, std::string>> seen;
+
+ private:
+  const FakeImportWindow& window_;
+};
+
+// Whichever way an import ends early (refused, failed, nowhere to go), the
+// wait text leaves the status bar before the message that says so. A question
+// asked while it runs stands under the wait text.
+TEST_F(Import, TheWaitTextIsGoneBeforeTheMessageThatEndsAnImport) {
+  stdfs::create_directories(home + "Work");
+  WriteFile(outside + "picture.png", "x");
+  WriteFile(outside + "junk.scv", "1 not a document");
+  WriteFile(outside + std::string(32, 'n') + ".tbr", "x");
+  WriteWorkbook(outside + "Budget.tbr", "x");
+  WriteDocument(outside + "Fixed.scv", "fixed");
+  stdfs::permissions(outside + "Fixed.scv", stdfs::perms::owner_read);
+  WriteFile(outside + "Letter.doc", "doc");
+  const std::string waiting = "Please wait while importing document...";
+  Run(0, [&](TabrelPC&, FakeImportWindow& window, FileImporter& importer) {
+    auto witness = std::make_shared<StatusWitness>(window);
+    services::ScopedService<services::MessageBox> scope(services::InstallMessageBox, witness);
+    for (const std::string& name :
+         std::vector<std::string>{"picture.png", "Gone.tbr", "junk.scv", "Fixed.scv",
+                                  std::string(32, 'n') + ".tbr", "Letter.doc"}) {
+      importer.BringFileIn(outside + name);
+    }
+    window.category = "";
+    importer.BringFileIn(outside + "Budget.tbr");
+    // Letter.doc asks whether to link first, then its conversion fails (no Word here).
+    ASSERT_EQ(witness->seen.size(), 8u);
+    for (size_t i = 0; i < witness->seen.size(); ++i) {
+      const auto& [text, status] = witness->seen[i];
+      const bool question = text.rfind("Do you want to link", 0) == 0;
+      EXPECT_EQ(status, question ? waiting : "") << text;
+    }
+    EXPECT_EQ(witness->seen.back().first, "Category is blank");
+  });
 }
 
 TEST_F(Import, SpreadsheetsAreConvertedLinkedOrCopiedThroughExcel) {

@@ -1,7 +1,5 @@
 #include "frontend/internet.h"
 
-#include <cstdio>
-
 #include "platform/automation/call_by_name.h"
 #include "platform/automation/convert.h"
 #include "platform/fs/files.h"
@@ -53,6 +51,11 @@ bool IsBrowsableAddress(std::string_view address) {
          StartsWithNoCase(address, "file:");
 }
 
+std::string WebPageNotShownMessage(std::string_view address) {
+  return "The web page could not be opened in a web browser.  Its address is:\r\n\r\n" +
+         std::string(address);
+}
+
 bool IsFileAddress(std::string_view address) { return StartsWithNoCase(address, "file:"); }
 
 std::optional<std::string> FileAddressPath(std::string_view address) {
@@ -82,7 +85,7 @@ Internet::Internet(Poster post) : post_(std::move(post)) {}
 const MemberTable<Internet>& Internet::Members() {
   static const MemberTable<Internet> table{
       {"OpenWebBrowser", CallKind::Method,
-       [](Internet& self, Args a) { self.OpenWebBrowser(CStr(a[0])); }, 1},
+       [](Internet& self, Args a) { return Variant(self.OpenWebBrowser(CStr(a[0]))); }, 1},
       {"InternetOnline", CallKind::Method,
        [](Internet& self, Args) { return Variant(self.InternetOnline()); }},
       {"GetWebFile", CallKind::Method,
@@ -93,14 +96,9 @@ const MemberTable<Internet>& Internet::Members() {
   return table;
 }
 
-void Internet::OpenWebBrowser(std::string_view address) const {
-  const std::string utf8 = text::CpToUtf8(address);
-  if (!IsBrowsableAddress(address)) {
-    std::fprintf(stderr, "web page refused (not an http, https or file address): %s\n",
-                 utf8.c_str());
-    return;
-  }
-  services::CurrentWebBrowser()->Open(utf8);
+bool Internet::OpenWebBrowser(std::string_view address) const {
+  return IsBrowsableAddress(address) &&
+         services::CurrentWebBrowser()->Open(text::CpToUtf8(address));
 }
 
 void Internet::GetWebFile(const Ref<Dispatch>& window, const std::string& localPath,

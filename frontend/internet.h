@@ -1,7 +1,8 @@
 #pragma once
 // Internet: the web-request object "WebRequest.cInternet" that the main window
 // creates and calls late-bound. OpenWebBrowser shows a page in the user's
-// browser (http, https and file addresses only, handed over as one argument);
+// browser (http, https and file addresses only, handed over as one argument)
+// and answers whether it could (False: refused, or no browser started);
 // InternetOnline answers False, since this system fetches nothing from the
 // network; GetWebFile copies a file: address into the local file (replacing it
 // whole) and reports the end to the window by calling its DownloadComplete
@@ -28,9 +29,10 @@ class Internet : public Dispatchable<Internet> {
 
   static const MemberTable<Internet>& Members();
 
-  // `address` is a code-page string. Addresses of another kind, or holding
-  // control characters, are refused with a line on stderr.
-  void OpenWebBrowser(std::string_view address) const;
+  // `address` is a code-page string. False when the page could not be handed
+  // to a browser: an address of another kind, or holding control characters,
+  // or no browser that could be started.
+  bool OpenWebBrowser(std::string_view address) const;
   bool InternetOnline() const { return false; }
   // `window` gets DownloadComplete(Empty, localPath, success) through the
   // poster; `localPath` and `address` are system paths and code-page text;
@@ -41,6 +43,11 @@ class Internet : public Dispatchable<Internet> {
  private:
   Poster post_;
 };
+
+// What the window tells the user when OpenWebBrowser answered False: that the
+// page could not be opened, and its address (code page), so that the user can
+// open it in a browser of their own.
+std::string WebPageNotShownMessage(std::string_view address);
 
 // Whether the browser may be given this address: http:, https: or file:
 // (any case), no control characters.

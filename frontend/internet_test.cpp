@@ -58,14 +58,28 @@ TEST_F(InternetTest, OnlyHttpHttpsAndFileAddressesReachTheBrowserWhole) {
   const char* refused[] = {"javascript:alert(1)", "--help", "ftp://a.example/",
                            "mailto:x@y",          "",       "http://a.example/\nsecond",
                            "www.orvanex.example"};
-  for (const char* address : shown)
-    CallByName(internet_, "OpenWebBrowser", CallKind::Method, address);
-  for (const char* address : refused)
-    CallByName(internet_, "OpenWebBrowser", CallKind::Method, address);
+  for (const char* address : shown) {
+    EXPECT_EQ(CallByName(internet_, "OpenWebBrowser", CallKind::Method, address), Variant(true))
+        << address;
+  }
+  for (const char* address : refused) {
+    EXPECT_EQ(CallByName(internet_, "OpenWebBrowser", CallKind::Method, address), Variant(false))
+        << address;
+  }
   EXPECT_EQ(browser_->opened(),
             (std::vector<std::string>{"https://www.orvanex.example/support/",
                                       "HTTP://a.example/x?y=1&z=2", "file:///tmp/caf\xC3\xA9.html",
                                       "http://a.example/with space"}));
+}
+
+// A page that no browser could be started for is answered False, so that the
+// window can tell the user.
+TEST_F(InternetTest, APageNoBrowserTookIsAnsweredFalse) {
+  browser_->SetStarts(false);
+  EXPECT_EQ(CallByName(internet_, "OpenWebBrowser", CallKind::Method,
+                       std::string("https://www.orvanex.example/support/")),
+            Variant(false));
+  EXPECT_EQ(browser_->opened(), std::vector<std::string>{"https://www.orvanex.example/support/"});
 }
 
 TEST_F(InternetTest, IsNeverOnline) {

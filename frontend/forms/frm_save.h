@@ -17,6 +17,7 @@
 // own beside these, as SaveForm members declared in the marked sections below.
 #include <QImage>
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <memory>
 #include <optional>
@@ -24,6 +25,7 @@
 
 #include "frontend/category_listing.h"
 #include "frontend/forms/qt_form.h"
+#include "frontend/refresh_requests.h"
 #include "frontend/user_choice.h"
 #include "frontend/window_layout.h"
 
@@ -176,6 +178,10 @@ class SaveForm : public QtForm {
   void lstCategory_Click();
   void Refresh1();
   void btnRefresh_Click();
+  // A click on btnRefresh (the user's, a posted one, a press by Value) or on
+  // mnuRefresh: btnRefresh_Click now, or, while a refresh runs or a modal box
+  // is open over the window, once after it (refresh_requests.h).
+  void RequestRefresh();
   void txtWorkbook_Change();
 
   // ---- Users (save_form_users.cpp) ----
@@ -266,6 +272,11 @@ class SaveForm : public QtForm {
   void RestoreWindowPlacement();
   void SaveWindowPlacement();
   void PreselectRequestedFile();
+  // The refresh requests' side of the window: held while a modal window other
+  // than this one is open; a retry once that box is gone, or from the event loop.
+  bool RefreshHeld() const;
+  void RetryRefreshLater();
+  void PostRefreshRetry();
   void OpenInOfficeApplication();
   int16_t FileMode() const;
   std::string Home() const;
@@ -275,13 +286,16 @@ class SaveForm : public QtForm {
   int32_t role_ = kNone;
   bool standAlone_ = false;
   bool openAsTemplate_ = false;
-  bool initializing_ = false;
+  bool initializing_ = false;  // bInitializing: until the layout is made
+  bool building_ = false;      // InitializeForm runs, all of it
   bool usersPending_ = false;  // InitializeForm has not filled the user box yet
   Ref<TabrelPC> owner_;
   DocumentLister lister_;
   std::vector<UserEntry> users_;
   std::unique_ptr<WindowRegistration> registration_;
   std::unique_ptr<SaveFormCommands> commands_;
+  RefreshRequests refreshRequests_;
+  QPointer<QWidget> refreshHeldBy_;  // the box a kept refresh waits for
 };
 
 }  // namespace brevora::frontend::forms

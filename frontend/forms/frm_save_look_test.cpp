@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "core/module_state.h"
 #include "core/registry_helpers.h"
@@ -209,6 +210,51 @@ TEST_F(MainWindowLook, MenusAndTheBannerOpenTheirPages) {
             (std::vector<std::string>{kSupportPage, kUpgradePage, kMakerHome, kFreeWorkbooksPage,
                                       kGutenbergHome, kMemowareHome, "https://example.org/landing",
                                       kProductHome}));
+  EXPECT_TRUE(messages_->shown().empty());
+}
+
+// Sets an environment variable for a scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// With no browser on the path (no xdg-open to run) each page says that it
+// could not be opened and names its address, so that the user can open it.
+TEST_F(MainWindowLook, APageNoBrowserCanOpenIsNamedInAMessage) {
+  services::ScopedService<services::WebBrowser> system(services::InstallWebBrowser, nullptr);
+  const ScopedEnv display("DISPLAY", ":99");
+  const ScopedEnv path("PATH", testing::MakeTempDir("no-browser"));
+  SaveForm& form = OpenMainWindow();
+  frmSave& w = form.window();
+  const std::pair<QAction*, const char*> pages[] = {{w.mnuSupport, kSupportPage},
+                                                    {w.mnuUpdate, kUpgradePage},
+                                                    {w.mnuWeb, kMakerHome},
+                                                    {w.mnuDLWorkbooks, kFreeWorkbooksPage}};
+  std::vector<services::Message> expected;
+  for (const auto& [item, page] : pages) {
+    item->trigger();
+    expected.push_back({std::string("The web page could not be opened in a web browser.  Its "
+                                    "address is:\r\n\r\n") +
+                            page,
+                        "Brevora", services::MsgButtons::Ok, services::MsgIcon::Exclamation});
+  }
+  EXPECT_EQ(messages_->shown(), expected);
+  EXPECT_TRUE(browser_->opened().empty());
 }
 
 // The windows' own web-request object is never online, but a picture of a

@@ -13,12 +13,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QWindow>
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 
 #include "core/module_state.h"
@@ -34,6 +38,7 @@
 #include "platform/automation/member_table.h"
 #include "platform/fs/paths.h"
 #include "platform/qt/qt_help_viewer.h"
+#include "platform/qt/qt_message_box.h"
 #include "platform/registry/registry.h"
 #include "platform/services/folder_view.h"
 #include "platform/services/help.h"
@@ -187,6 +192,136 @@ TEST_F(SaveWindow, APostedRefreshShowsAFileAddedBehindTheWindow) {
   // Gone with the window.
   form.Unload();
   EXPECT_TRUE(windows::Find("ThunderRT5Form", "Brevora Desktop").empty());
+}
+
+// The message boxes of the program (QtMessageBox), counted: how many were
+// shown, how many were open at once at most, and for each whether the main
+// window was on the screen behind it. `act` runs on each box once it is up;
+// without one, the box is rejected (as Escape does: No, or OK).
+class CountedBoxes : public services::MessageBox {
+ public:
+  struct Shown {
+    services::Message message;
+    bool mainWindowOnScreen = false;
+  };
+  services::MsgResult Show(const services::Message& message) override {
+    shown.push_back({message, MainWindowOnScreen()});
+    deepest = std::max(deepest, ++open);
+    const size_t index = shown.size() - 1;
+    QTimer::singleShot(0, [this, index] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      if (act) {
+        act(*box, index);
+      } else {
+        box->reject();
+      }
+    });
+    const services::MsgResult result = qt::QtMessageBox().Show(message);
+    --open;
+    return result;
+  }
+  static bool MainWindowOnScreen() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (qobject_cast<frmSave*>(widget) && widget->isVisible() && widget->windowHandle() &&
+          widget->windowHandle()->isExposed()) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  std::vector<Shown> shown;
+  int open = 0;
+  int deepest = 0;
+  std::function<void(QMessageBox&, size_t)> act;
+};
+
+constexpr const char* kNoCategoriesAtStart =
+    "Files are grouped in categories.  You do not have any categories defined.  Do you want to "
+    "create a new category now?";
+constexpr const char* kNoCategoriesOnASwitch =
+    "Workbooks are grouped in categories.  You do not have any categories defined.  Do you want "
+    "to create a new category now?";
+
+// A window last closed in a mode without categories (its presentations'
+// categories gone) asks once, when it is on the screen, whether to make one.
+TEST_F(SaveWindow, StartingInAModeWithoutCategoriesAsksOnceInFrontOfTheWindow) {
+  std::filesystem::remove_all(user_ + "/" + core::FileModeFolder(2) + "/Talks");
+  registry::SaveSetting("tabrelpc", "General", "LastFileMode", "3");
+  auto boxes = std::make_shared<CountedBoxes>();
+  services::ScopedService<services::MessageBox> scope(services::InstallMessageBox, boxes);
+  frmSave& w = OpenMainWindow().window();
+  test::Deliver();
+  EXPECT_TRUE(w.fileModeButtons[2]->isChecked());
+  EXPECT_EQ(w.lstCategory->count(), 0);
+  EXPECT_FALSE(w.lstCategory->isEnabled());
+  ASSERT_EQ(boxes->shown.size(), 1u);
+  EXPECT_EQ(boxes->shown[0].message,
+            (services::Message{kNoCategoriesAtStart, "Tabulyn", services::MsgButtons::YesNo,
+                               services::MsgIcon::Question}));
+  EXPECT_TRUE(boxes->shown[0].mainWindowOnScreen);
+  EXPECT_EQ(boxes->deepest, 1);
+}
+
+// A switch to a mode without categories asks once, in front of the window.
+TEST_F(SaveWindow, SwitchingToAModeWithoutCategoriesAsksOnce) {
+  std::filesystem::remove_all(user_ + "/" + core::FileModeFolder(2) + "/Talks");
+  auto boxes = std::make_shared<CountedBoxes>();
+  services::ScopedService<services::MessageBox> scope(services::InstallMessageBox, boxes);
+  frmSave& w = OpenMainWindow().window();
+  EXPECT_TRUE(boxes->shown.empty());  // the workbooks have categories
+  w.fileModeButtons[2]->trigger();
+  test::Deliver();
+  ASSERT_EQ(boxes->shown.size(), 1u);
+  EXPECT_EQ(boxes->shown[0].message,
+            (services::Message{kNoCategoriesOnASwitch, "Brevora", services::MsgButtons::YesNo,
+                               services::MsgIcon::Question}));
+  EXPECT_TRUE(boxes->shown[0].mainWindowOnScreen);
+  EXPECT_EQ(w.lstCategory->count(), 0);
+}
+
+// Refreshes posted while a box of the window is open (as each HotSync posts
+// them, once per conduit) wait for it to close and then run as one: the
+// boxes never stack. In a mode without categories each refresh says that the
+// category is blank, so the boxes count the refreshes.
+TEST_F(SaveWindow, RefreshesPostedWhileABoxIsOpenRunOnceAfterIt) {
+  std::filesystem::remove_all(user_ + "/" + core::FileModeFolder(2) + "/Talks");
+  auto boxes = std::make_shared<CountedBoxes>();
+  services::ScopedService<services::MessageBox> scope(services::InstallMessageBox, boxes);
+  frmSave& w = OpenMainWindow().window();
+  w.fileModeButtons[2]->trigger();
+  test::Deliver();
+  ASSERT_EQ(boxes->shown.size(), 1u);  // the switch's question
+  const std::vector<windows::WindowEntry> found =
+      windows::Find("ThunderRT5Form", "Brevora Desktop");
+  ASSERT_EQ(found.size(), 1u);
+  const windows::WindowHandle handle = found[0].handle;
+  const auto click = windows::WindowMessage::Click("ThunderRT5CommandButton", "Refresh");
+
+  // The first box: three clicks come in while it is open, then a new title,
+  // which the window takes only once it has taken the clicks before it.
+  boxes->act = [&](QMessageBox& box, size_t index) {
+    if (index != 1) {
+      box.accept();
+      return;
+    }
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(windows::Post(handle, click));
+    ASSERT_TRUE(windows::Post(handle, windows::WindowMessage::Title("Brevora Desktop - taken")));
+    auto* wait = new QTimer(&box);
+    QObject::connect(wait, &QTimer::timeout, [&w, &box] {
+      if (w.windowTitle() == QStringLiteral("Brevora Desktop - taken")) box.accept();
+    });
+    wait->start(5);
+  };
+  ASSERT_TRUE(windows::Post(handle, click));
+  for (int i = 0; i < 100 && boxes->shown.size() < 3; ++i) test::Deliver();
+  test::Deliver();
+  ASSERT_EQ(boxes->shown.size(), 3u);  // the clicks' box, then one refresh after it
+  EXPECT_EQ(boxes->shown[1].message.text, "Category is blank");
+  EXPECT_EQ(boxes->shown[2].message.text, "Category is blank");
+  EXPECT_EQ(boxes->deepest, 1);
+  EXPECT_EQ(w.windowTitle().toStdString(), "Brevora Desktop - taken");
 }
 
 TEST_F(SaveWindow, AReusedMainWindowMakesTheSessionsModeItsOwnAgain) {

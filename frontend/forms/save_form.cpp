@@ -52,7 +52,11 @@ TwipRect Twips(const QRect& r) {
 
 }  // namespace
 
-SaveForm::SaveForm() : QtForm("frmSave"), commands_(std::make_unique<SaveFormCommands>(*this)) {}
+SaveForm::SaveForm()
+    : QtForm("frmSave"),
+      commands_(std::make_unique<SaveFormCommands>(*this)),
+      refreshRequests_({[this] { btnRefresh_Click(); }, [this] { return RefreshHeld(); },
+                        [this] { RetryRefreshLater(); }}) {}
 
 SaveForm::~SaveForm() = default;
 
@@ -118,7 +122,7 @@ void SaveForm::Connect(frmSave& w) {
                      [this, i] { HandleFormEvent(*this, [this, i] { cmdOkCancel_Click(i); }); });
   }
   QObject::connect(w.btnRefresh, &QPushButton::clicked,
-                   [this] { HandleFormEvent(*this, [this] { btnRefresh_Click(); }); });
+                   [this] { HandleFormEvent(*this, [this] { RequestRefresh(); }); });
   QObject::connect(w.cmdExplore, &QPushButton::clicked,
                    [this] { HandleFormEvent(*this, [this] { cmdExplore_Click(); }); });
   QObject::connect(w.mnuOpen, &QAction::triggered,
@@ -126,7 +130,7 @@ void SaveForm::Connect(frmSave& w) {
   QObject::connect(w.mnuExit, &QAction::triggered,
                    [this] { HandleFormEvent(*this, [this] { cmdOkCancel_Click(1); }); });
   QObject::connect(w.mnuRefresh, &QAction::triggered,
-                   [this] { HandleFormEvent(*this, [this] { btnRefresh_Click(); }); });
+                   [this] { HandleFormEvent(*this, [this] { RequestRefresh(); }); });
   QObject::connect(w.mnuHelpTopics, &QAction::triggered,
                    [this] { HandleFormEvent(*this, [this] { DoHelp(); }); });
   // Esc presses Cancel in the dialogs.
@@ -173,6 +177,11 @@ void SaveForm::FormLoad() {
 
 void SaveForm::InitializeForm() {
   frmSave& w = window();
+  struct Building {
+    bool& flag;
+    explicit Building(bool& f) : flag(f) { flag = true; }
+    ~Building() { flag = false; }
+  } building(building_);
   initializing_ = true;
   usersPending_ = true;
   Utility::DoLocalizeControls(w);

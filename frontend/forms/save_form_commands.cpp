@@ -17,9 +17,11 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QUrl>
+#include <QWindow>
 #include <optional>
 #include <vector>
 
@@ -260,6 +262,10 @@ bool SaveFormCommands::FilterEvent(QObject* watched, QEvent* event) {
     if (type == QEvent::WindowActivate || (type == QEvent::Show && !activated_)) Form_Activate();
     return false;
   }
+  if (watched == w.windowHandle()) {
+    if (type == QEvent::Expose && offerPending_) PostFirstCategoryOffer();
+    return false;
+  }
   if ((watched == w.lstWorkbook || watched == w.lstCategory) && type == QEvent::KeyRelease) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (watched == w.lstWorkbook) lstWorkbook_KeyUp(key);
@@ -404,7 +410,24 @@ void SaveFormCommands::Form_Activate() {
   activated_ = true;
   frmSave& w = form_.window();
   w.raise();
-  if (!form_.StandAlone() || w.lstCategory->count() != 0) return;
+  if (!form_.StandAlone()) return;
+  offerPending_ = true;
+  // Its native window tells when it is on the screen.
+  if (QWindow* native = w.windowHandle()) native->installEventFilter(this);
+  PostFirstCategoryOffer();
+}
+
+void SaveFormCommands::PostFirstCategoryOffer() {
+  QTimer::singleShot(0, &form_.window(),
+                     [this] { HandleFormEvent(form_, [this] { OfferFirstCategory(); }); });
+}
+
+void SaveFormCommands::OfferFirstCategory() {
+  frmSave& w = form_.window();
+  const QWindow* native = w.windowHandle();
+  if (!offerPending_ || !native || !native->isExposed()) return;  // the next exposure posts it
+  offerPending_ = false;
+  if (w.lstCategory->count() != 0) return;
   const services::MsgResult answer =
       services::ShowMessage({"Files are grouped in categories.  You do not have any categories "
                              "defined.  Do you want to create a new "

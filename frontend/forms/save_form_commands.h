@@ -46,7 +46,9 @@ class SaveFormCommands : public QObject {
   void ManageCategory(int action);
   void lstCategory_KeyUp(int key);
   // Form_Activate: clears the list drag; on the first activation offers to
-  // make a first category when there is none.
+  // make a first category when there is none. The offer is made from the
+  // event loop once the window is on the screen, so that the question stands
+  // in front of the window it is about.
   void Form_Activate();
 
   // ---- Files ----
@@ -75,6 +77,9 @@ class SaveFormCommands : public QObject {
   class RenameDelegate;
 
   void StartDrag();
+  // The first activation's offer, posted; made once the window is exposed.
+  void PostFirstCategoryOffer();
+  void OfferFirstCategory();
   bool FilterEvent(QObject* watched, QEvent* event);
   // The window's importer, made on first use.
   FileImporter& Importer();
@@ -84,6 +89,7 @@ class SaveFormCommands : public QObject {
   std::unique_ptr<ImportSide> importSide_;
   std::unique_ptr<FileImporter> importer_;
   bool activated_ = false;
+  bool offerPending_ = false;  // the first activation's offer is still to be made
   QPoint pressedAt_;
 };
 

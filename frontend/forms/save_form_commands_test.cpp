@@ -165,6 +165,40 @@ TEST_F(WindowCommands, AddFileAsksForTheFileInTheFileDialog) {
   EXPECT_EQ(dialog->requests().size(), 2u);
 }
 
+// A message box that notes what the main window's status bar says while it is up.
+class StatusBarWitness : public services::MessageBox {
+ public:
+  explicit StatusBarWitness(frmSave& window) : window_(window) {}
+  MsgResult Show(const services::Message& message) override {
+    seen.push_back({message.text, window_.StatusBar1->currentMessage().toStdString()});
+    return services::SafeAnswer(message.buttons);
+  }
+  std::vector<std::pair<std::string, std::string>> seen;  // text, status bar under it
+
+ private:
+  frmSave& window_;
+};
+
+// Add File in a mode without categories says that the category is blank, and
+// the import that ends so no longer says it is importing.
+TEST_F(WindowCommands, AddFileInAModeWithoutCategoriesEndsWithAnEmptyStatusBar) {
+  auto witness = std::make_shared<StatusBarWitness>(W());
+  services::ScopedService<services::MessageBox> boxes(services::InstallMessageBox, witness);
+  W().fileModeButtons[2]->trigger();  // presentations: none (the question is answered No)
+  ASSERT_EQ(W().lstCategory->count(), 0);
+  const std::string outside = testing::MakeTempDir("outside");
+  std::ofstream(outside + "/Deck.ppt") << "ppt";
+  auto dialog = std::make_shared<services::ScriptedFileDialog>();
+  services::ScopedService<services::FileDialog> scope(services::InstallFileDialog, dialog);
+  dialog->Answer(outside + "/Deck.ppt");
+  test::ChooseMenuItem(*W().mnuFile, *W().mnuFileAdd);
+  ASSERT_EQ(dialog->requests().size(), 1u);
+  ASSERT_EQ(witness->seen.size(), 2u);
+  EXPECT_EQ(witness->seen[1], (std::pair<std::string, std::string>{"Category is blank", ""}));
+  EXPECT_EQ(W().StatusBar1->currentMessage().toStdString(), "");
+  EXPECT_TRUE(W().isEnabled());
+}
+
 // The windows library's own file dialog is Qt's: Add File shows it over the window.
 TEST_F(WindowCommands, AddFileShowsTheQtFileDialog) {
   services::ScopedService<services::FileDialog> scope(services::InstallFileDialog,

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "frontend/forms/form_controls.h"
@@ -69,7 +70,10 @@ void SaveForm::InitCategories() {
     w.txtWorkbook->setEnabled(false);
     w.mnuCategory[1]->setEnabled(false);
     w.mnuCategory[2]->setEnabled(false);
-    if (initializing_) return;
+    // While the window is built (all of InitializeForm, its start in the last
+    // file mode included) nothing is asked: it is not on the screen yet. Its
+    // first activation asks, once it is.
+    if (building_) return;
     const services::MsgResult answer = services::ShowMessage(
         {"Workbooks are grouped in categories.  You do not have any categories defined.  Do you "
          "want to create a "
@@ -213,6 +217,36 @@ void SaveForm::btnRefresh_Click() {
     services::ShowMessage({"Could not refresh this window.  Please close and reopen " + title + ".",
                            "Brevora", services::MsgButtons::Ok, services::MsgIcon::Information});
   }
+}
+
+void SaveForm::RequestRefresh() { refreshRequests_.Request(); }
+
+bool SaveForm::RefreshHeld() const {
+  const QWidget* modal = QApplication::activeModalWidget();
+  return modal && modal != Window();
+}
+
+void SaveForm::RetryRefreshLater() {
+  QWidget* w = Window();
+  if (!w) return;
+  QWidget* modal = QApplication::activeModalWidget();
+  if (!modal || modal == w) {
+    PostRefreshRetry();
+    return;
+  }
+  // A box's window goes once its loop has returned to the code that showed
+  // it: the retry comes after that, from the event loop. (A modal window that
+  // is only hidden and kept leaves the kept refresh to the next request.)
+  if (refreshHeldBy_ == modal) return;
+  refreshHeldBy_ = modal;
+  QObject::connect(modal, &QObject::destroyed, w, [this] { PostRefreshRetry(); });
+}
+
+void SaveForm::PostRefreshRetry() {
+  QWidget* w = Window();
+  if (!w) return;
+  QTimer::singleShot(0, w,
+                     [this] { HandleFormEvent(*this, [this] { refreshRequests_.Retry(); }); });
 }
 
 void SaveForm::txtWorkbook_Change() {

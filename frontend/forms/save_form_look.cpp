@@ -25,6 +25,7 @@
 #include "platform/automation/class_registry.h"
 #include "platform/automation/convert.h"
 #include "platform/fs/paths.h"
+#include "platform/services/message_box.h"
 
 namespace brevora::frontend::forms {
 namespace {
@@ -254,7 +255,14 @@ void SaveForm::mnuAbout_Click() {
 }
 
 void SaveForm::OpenWebPage(const std::string& address) {
-  if (oInternet) CallByName(oInternet, "OpenWebBrowser", CallKind::Method, address);
+  if (!oInternet) return;
+  // A component that answers nothing has shown the page; only a False says it
+  // could not, and the user gets the address to open it elsewhere.
+  const Variant shown = CallByName(oInternet, "OpenWebBrowser", CallKind::Method, address);
+  if (shown.type() == VarType::Boolean && !CBool(shown)) {
+    services::ShowMessage({WebPageNotShownMessage(address), "Brevora", services::MsgButtons::Ok,
+                           services::MsgIcon::Exclamation});
+  }
 }
 
 void SaveForm::Picture2_Click() {

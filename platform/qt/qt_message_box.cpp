@@ -100,6 +100,8 @@ MsgResult QtMessageBox::Show(const services::Message& message) {
   QMessageBox box(IconOf(message.icon), ToQt(message.title.empty() ? defaultTitle_ : message.title),
                   ToQt(message.text), ButtonsOf(message.buttons), owner);
   box.setDefaultButton(DefaultOf(message.buttons));
+  // What a box says (a file's path, a web address) can be selected and copied.
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse);
   box.setWindowFlag(Qt::WindowStaysOnTopHint, owner == nullptr);
   // In front even when the program's window is hidden (a tray program's).
   box.setWindowModality(Qt::ApplicationModal);  // modal from its first show on

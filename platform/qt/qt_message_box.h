@@ -4,7 +4,8 @@
 // page; Qt gets UTF-8. A message without a title gets the box's default title.
 // The box belongs to the owner window when one is set and visible, else to
 // the active window (either is raised first); with neither it stays on top.
-// The first button is the default, as on Windows. Call it on the thread of the
+// The first button is the default, as on Windows; the text can be selected
+// with the mouse and copied. Call it on the thread of the
 // QApplication (a worker asks that thread to show it).
 #include <QPointer>
 #include <QWidget>

@@ -22,6 +22,7 @@ struct Seen {
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons;
   QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+  Qt::TextInteractionFlags textFlags;
 };
 
 // Shows `message` and, once the box is up, notes what it shows and does `act` on it.
@@ -36,8 +37,12 @@ MsgResult ShowAndAct(const Message& message, Seen& seen,
       }
       return;
     }
-    seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
-            box->standardButton(box->defaultButton())};
+    seen = {box->windowTitle(),
+            box->text(),
+            box->icon(),
+            box->standardButtons(),
+            box->standardButton(box->defaultButton()),
+            box->textInteractionFlags()};
     act(*box);
   });
   QtMessageBox service;
@@ -68,6 +73,7 @@ TEST(QtMessageBox, ShowsTheMessageAndAnswersWithTheButtonPressed) {
     EXPECT_EQ(seen.text, QString::fromUtf8("Caf\xC3\xA9 closed."));
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
     EXPECT_EQ(seen.defaultButton, c.defaultButton);
+    EXPECT_TRUE(seen.textFlags.testFlag(Qt::TextSelectableByMouse));  // so it can be copied
   }
 }
 

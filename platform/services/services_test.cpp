@@ -18,6 +18,7 @@
 #include "platform/services/help.h"
 #include "platform/services/message_box.h"
 #include "platform/services/service_slot.h"
+#include "platform/services/web_browser.h"
 #include "testing/temp_home.h"
 
 namespace brevora::services {
@@ -210,6 +211,46 @@ TEST(FolderView, TheFolderIsTheOpenersOneArgument) {
   ScopedService<FolderView> scope(InstallFolderView, recording);
   ShowFolder("C:\\x");
   EXPECT_EQ(recording->shown(), std::vector<std::string>{"C:\\x"});
+}
+
+// The browser says whether it could hand the page over: the address reaches
+// the opener as its one argument; with no opener to run, or no display, the
+// answer is false and nothing is written (the caller tells the user).
+TEST(WebBrowsers, TheAnswerSaysWhetherABrowserWasStarted) {
+  DisplayEnv env(":99");
+  const std::string dir = testing::MakeTempDir("opener");
+  const std::string script = dir + "/opener.sh";
+  std::ofstream(script) << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"$0.out.tmp\" && mv "
+                           "\"$0.out.tmp\" \"$0.out\"\n";
+  chmod(script.c_str(), 0755);
+  const std::string page = "https://www.example.org/a page?q=$(x);y";
+  EXPECT_TRUE(XdgOpenWebBrowser(script).Open(page));
+  for (int i = 0; i < 1000 && !std::ifstream(script + ".out").good(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(FileText(script + ".out"), "1|" + page);
+
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(XdgOpenWebBrowser(dir + "/no-such-opener").Open(page));
+  {
+    const char* path = std::getenv("PATH");
+    const std::string saved = path ? path : "";
+    setenv("PATH", dir.c_str(), 1);  // a folder without xdg-open
+    EXPECT_FALSE(XdgOpenWebBrowser().Open(page));
+    setenv("PATH", saved.c_str(), 1);
+  }
+  {
+    DisplayEnv headless(nullptr);
+    EXPECT_FALSE(XdgOpenWebBrowser(script).Open(page));
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+
+  RecordingWebBrowser recording;
+  EXPECT_TRUE(recording.Open("https://a.example/"));
+  recording.SetStarts(false);
+  EXPECT_FALSE(recording.Open("https://b.example/"));
+  EXPECT_EQ(recording.opened(),
+            (std::vector<std::string>{"https://a.example/", "https://b.example/"}));
 }
 
 TEST(Help, HeadlessViewerReportsOnStderr) {

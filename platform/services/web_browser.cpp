@@ -1,7 +1,5 @@
 #include "platform/services/web_browser.h"
 
-#include <cstdio>
-
 #include "platform/services/service_slot.h"
 #include "platform/services/session_display.h"
 #include "platform/services/spawn.h"
@@ -16,19 +14,19 @@ ServiceSlot<WebBrowser, XdgOpenWebBrowser>& Slot() {
 
 }  // namespace
 
-void XdgOpenWebBrowser::Open(const std::string& address) {
-  if (!SessionHasDisplay()) {
-    std::fprintf(stderr, "web page: %s\n", address.c_str());
-    return;
-  }
-  if (!SpawnDetached({"xdg-open", address})) {
-    std::fprintf(stderr, "web page: could not start xdg-open for %s\n", address.c_str());
-  }
+bool XdgOpenWebBrowser::Open(const std::string& address) {
+  return SessionHasDisplay() && SpawnDetached({opener_, address});
 }
 
-void RecordingWebBrowser::Open(const std::string& address) {
+bool RecordingWebBrowser::Open(const std::string& address) {
   std::lock_guard<std::mutex> lock(mutex_);
   opened_.push_back(address);
+  return starts_;
+}
+
+void RecordingWebBrowser::SetStarts(bool starts) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  starts_ = starts;
 }
 
 std::vector<std::string> RecordingWebBrowser::opened() const {
