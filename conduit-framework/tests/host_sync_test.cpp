@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -17,6 +19,7 @@
 #include "platform/hotsync/host/conduit_registry.h"
 #include "platform/hotsync/host/host_commands.h"
 #include "platform/hotsync/run_lock.h"
+#include "platform/hotsync/user_list.h"
 #include "platform/registry/registry.h"
 #include "platform/windows/window_directory.h"
 #include "testing/handheld_folder.h"
@@ -430,6 +433,81 @@ TEST_F(Host, TheActionDialogsAnswerIsKept) {
   r = RunHotSync({"configure", "--user", "Alice", "--conduit", "TextTest"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(hotsync::host::ReadSyncAction(kAlice, "TextTest").permanent, 2);
+}
+
+// Every file under `folder`, by its path, with its bytes (a folder as its
+// path and '/').
+std::map<std::string, std::string> Tree(const std::string& folder) {
+  std::map<std::string, std::string> tree;
+  for (const auto& entry : stdfs::recursive_directory_iterator(folder)) {
+    if (entry.is_directory()) {
+      tree[entry.path().string() + "/"] = "";
+      continue;
+    }
+    std::ifstream in(entry.path(), std::ios::binary);
+    tree[entry.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return tree;
+}
+
+// A user that the HotSync user list can't take, as a new handheld names it,
+// is refused before anything is written for it: not listed, no folder, no
+// settings, no identity on the handheld (only the lock of the run that
+// refused it). The longest name the list takes synchronizes.
+TEST_F(Host, AUserTheUserListCantTakeIsRefusedBeforeAnythingIsWritten) {
+  InStep({{"Plan", kBusiness}});
+  const std::string home = brevora::testing::TempHome();
+  const auto before = Tree(home + "/HotSync");
+  const auto registryBefore = Tree(home + "/registry");
+  const struct {
+    std::string name;
+    std::string problem;
+  } cases[] = {
+      {std::string(51, 'u'),
+       "A HotSync user's name can have at most 50 characters; this one has 51."},
+      {std::string(64, 'u'),
+       "A HotSync user's name can have at most 50 characters; this one has 64."},
+      {std::string(255, 'u'),
+       "A HotSync user's name can have at most 50 characters; this one has 255."},
+      {std::string(300, 'u'),
+       "A HotSync user's name can have at most 50 characters; this one has 300."},
+      {std::string(5000, 'u'),
+       "A HotSync user's name can have at most 50 characters; this one has 5000."},
+      {"Bob\tSmith",
+       "A HotSync user's name can't hold a tab, a line break or another control character."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name.substr(0, 60));
+    const std::string device = brevora::testing::MakeTempDir("new handheld");
+    const HostResult r = RunHotSync({"sync", "--device", device, "--user", c.name});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "hotsync: " + c.problem + " Nothing was synchronized.\n");
+    EXPECT_EQ(Tree(home + "/HotSync"), before);
+    EXPECT_EQ(Tree(home + "/registry"), registryBefore);
+    EXPECT_EQ(brevora::testing::FolderEntries(device), std::vector<std::string>{".hotsync.lock"});
+    stdfs::remove_all(device);
+  }
+
+  // A name put in the list by hand that the handheld's identity can't hold:
+  // refused before any conduit runs for it.
+  const std::string handListed(hotsync::kMaxIdentityUserName + 1, 'h');
+  std::ofstream(home + "/HotSync/users.txt", std::ios::app) << "9\t" << handListed << "\tHand\n";
+  const auto handListedBefore = Tree(home + "/HotSync");
+  const std::string handheld = brevora::testing::MakeTempDir("hand-listed handheld");
+  const HostResult refused = RunHotSync({"sync", "--device", handheld, "--user", handListed});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "hotsync: The handheld's identity can't hold this user name or id. Nothing was "
+            "synchronized.\n");
+  EXPECT_EQ(Tree(home + "/HotSync"), handListedBefore);
+  EXPECT_EQ(brevora::testing::FolderEntries(handheld), std::vector<std::string>{".hotsync.lock"});
+
+  const std::string longest(hotsync::kMaxUserNameLength, 'u');
+  const std::string device = brevora::testing::MakeTempDir("new handheld");
+  const HostResult r = RunHotSync({"sync", "--device", device, "--user", longest});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(hotsync::ReadUsers().back(), (hotsync::PalmUser{10, longest, longest}));
+  EXPECT_EQ(hotsync::ReadIdentity(device)->userName, longest);
 }
 
 TEST_F(Host, BadCommandsAndUnknownNames) {

@@ -89,10 +89,16 @@ bool IsFastSynchronize(int32_t type) {
   }
 }
 
+// The HotSync folder: the registry's, else the one HotSyncRoot sets up.
+std::string HotSyncRootPath() {
+  if (auto root = RootDirectory()) return *root;
+  return fs::JoinPath(fs::StateDir(), "HotSync");
+}
+
 // The HotSync folder, set up (and named in the registry) when there is none.
 std::string HotSyncRoot() {
   if (auto root = RootDirectory()) return *root;
-  const std::string root = fs::JoinPath(fs::StateDir(), "HotSync");
+  const std::string root = HotSyncRootPath();
   fs::MakeFolder(root);
   registry::SetValue(Hive::CurrentUser, kPalmRootKey, "Path", registry::Value::String(root));
   return root;
@@ -105,7 +111,8 @@ std::optional<PalmUser> UserNamed(const std::vector<PalmUser>& users, const std:
   return std::nullopt;
 }
 
-// A new user of this desktop, added to the HotSync users.
+// A new user of this desktop, added to the HotSync users. A user the list
+// can't take is refused before anything is written for it.
 PalmUser AddNewUser(const std::vector<PalmUser>& users, const std::string& name,
                     std::optional<int32_t> wantedId) {
   PalmUser user;
@@ -121,11 +128,17 @@ PalmUser AddNewUser(const std::vector<PalmUser>& users, const std::string& name,
     if (highest == INT32_MAX) throw Failure{"No user id is left for a new user."};
     user.id = highest + 1;
   }
+  // The user's folder is named after the user when the list takes that name
+  // for a folder and no other user has it; else after the id.
+  const std::string root = HotSyncRootPath();
   const bool nameFree = std::none_of(users.begin(), users.end(), [&](const PalmUser& u) {
     return text::EqualsNoCase(u.directory, name);
   });
-  const bool nameFits = fs::IsPlainName(name) && name.find_first_of("\\\t") == std::string::npos;
-  user.directory = nameFits && nameFree ? name : "User" + std::to_string(user.id);
+  user.directory = name;
+  if (!nameFree || !UserListProblem(user, root).empty())
+    user.directory = "User" + std::to_string(user.id);
+  if (const std::string problem = UserListProblem(user, root); !problem.empty())
+    throw Failure{problem + " Nothing was synchronized."};
   HotSyncRoot();
   AddUser(user);
   return user;
@@ -181,6 +194,14 @@ int Sync(const SyncOptions& options, std::FILE* err) {
     RemoveDeviceLeftovers(options.device);
     const std::optional<DeviceIdentity> identity = ReadIdentity(options.device);
     const PalmUser user = HandheldUser(options, identity);
+    // Every user the list takes fits the identity; one put in the list by
+    // hand may not, and is refused before anything runs for it.
+    static_assert(kMaxUserNameLength <= kMaxIdentityUserName);
+    if (!FormatIdentity({user.name, user.id, {}})) {
+      throw Failure{
+          "The handheld's identity can't hold this user name or id. Nothing was "
+          "synchronized."};
+    }
     const std::string root = HotSyncRoot();
     fs::RemoveAbandonedTemporaries(
         root, [](std::string_view target) { return target == kUsersFileName; });
