@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -55,15 +56,51 @@ bool MountTmpfs(const std::string& folder, std::size_t bytes) {
   return mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
 }
 
+// Why this process can't mount a small disk on `probe`; nullopt when it can
+// (and then has its own mount namespace).
+std::optional<std::string> MountsOwnDisks(const std::string& probe) {
+  if (auto no = OwnMountNamespace()) return no;
+  if (!MountTmpfs(probe, 65536)) return Why("no tmpfs can be mounted");
+  umount2(probe.c_str(), MNT_DETACH);
+  return std::nullopt;
+}
+
+// MountsOwnDisks tried first in a child, so that a way that fails half-way
+// (a user namespace without an id map) never leaves this process in it.
+std::optional<std::string> ChildMountsOwnDisks(const std::string& probe) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return Why("no pipe for the probe");
+  const pid_t child = fork();
+  if (child < 0) return Why("no child for the probe");
+  if (child == 0) {
+    close(pipeFds[0]);
+    const auto why = MountsOwnDisks(probe);
+    if (why) (void)!write(pipeFds[1], why->data(), why->size());
+    _exit(why ? 1 : 0);
+  }
+  close(pipeFds[1]);
+  std::string why;
+  char buffer[256];
+  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    why.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(pipeFds[0]);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return std::nullopt;
+  return why.empty() ? "the probe of a small disk failed" : why;
+}
+
 }  // namespace
 
 std::optional<std::string> SmallDisk::WhyUnavailable() {
   static const std::optional<std::string> why = []() -> std::optional<std::string> {
-    if (auto no = OwnMountNamespace()) return no;
     const std::string probe = MakeTempDir("small-disk-probe");
-    if (!MountTmpfs(probe, 65536)) return Why("no tmpfs can be mounted");
-    umount2(probe.c_str(), MNT_DETACH);
-    return std::nullopt;
+    if (auto no = ChildMountsOwnDisks(probe)) return no;
+    return MountsOwnDisks(probe);
   }();
   return why;
 }
