@@ -8,6 +8,7 @@
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/hotsync/user_data.h"
+#include "platform/hotsync/user_list.h"
 #include "platform/services/event_log.h"
 
 namespace brevora::core {
@@ -27,8 +28,10 @@ constexpr const char* kConduitKey = "Software\\Orvanex";
 constexpr const char* kConduitValue = "ZazerConduit";
 constexpr const char* kCrLf = "\r\n";
 
-// Buffer sizes of the user-data calls.
-constexpr int16_t kNameBuffer = 50;
+// Buffer sizes of the user-data calls; the HotSync user list takes no longer
+// name than the name buffer holds.
+constexpr int16_t kNameBuffer = hotsync::kMaxUserNameLength;
+static_assert(kNameBuffer == 50);
 constexpr int16_t kDirectoryBuffer = 255;
 
 // Reads one text through a user-data call into a buffer of `size` blanks: the

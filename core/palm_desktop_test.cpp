@@ -140,7 +140,8 @@ TEST(PalmDesktop, LoadingUsersNeverChangesTheCurrentDirectory) {
 
 TEST(PalmDesktop, AnUnreadableUserNameFailsTheCreation) {
   const std::string folder = test::SeedPalmDesktop(test::PalmFolder());
-  test::AddPalmUser(42, std::string(51, 'n'), "Long");  // longer than the 50-character name buffer
+  test::AppendUserLine(folder, "42\t" + std::string(51, 'n') +
+                                   "\tLong");  // longer than the 50-character name buffer
   const AutomationError e = ErrorOf([] { MakeRef<PalmDesktop>(); });
   EXPECT_EQ(e.number(), 32760);
   EXPECT_EQ(e.source(), "frmSave.LoadUsers");
@@ -149,6 +150,21 @@ TEST(PalmDesktop, AnUnreadableUserNameFailsTheCreation) {
       "One of the user names could not be read.  Please check your user configuration using Palm "
       "desktop.\r\nReading the users of the directory " +
           folder + "\\");
+}
+
+// The list's writer and this reader agree on the longest name: every name
+// the writer takes is read whole, and the first one the reader could not
+// read is refused by the writer.
+TEST(PalmDesktop, EveryNameTheUserListTakesIsRead) {
+  test::SeedPalmDesktop(test::PalmFolder());
+  const std::string longest = std::string(hotsync::kMaxUserNameLength - 1, 'n') + "\xE9";
+  test::AddPalmUser(42, longest, "Longest");
+  const AutomationError refused = ErrorOf(
+      [] { test::AddPalmUser(43, std::string(hotsync::kMaxUserNameLength + 1, 'n'), "Long"); });
+  EXPECT_EQ(refused.number(), 5);
+  auto palm = MakeRef<PalmDesktop>();
+  ASSERT_EQ(palm->GetUsers()->Count(), 1);
+  EXPECT_EQ(palm->GetUsers()->Item(1)->UserName(), longest);
 }
 
 TEST(PalmDesktop, RivorOdurovInstalled) {

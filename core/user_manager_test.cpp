@@ -159,7 +159,8 @@ TEST(UserManager, AFailedReloadKeepsTheListItHad) {
   auto manager = MakeRef<UserManager>();
   const Ref<UserCollection> before = manager->GetUsers();
   const Ref<UserCollection> palmBefore = manager->GetPalmDesktop()->GetUsers();
-  test::AddPalmUser(9, std::string(60, 'x'), "Long");  // a name the user-data call can't hand out
+  // a name the user-data call can't hand out
+  test::AppendUserLine(test::PalmFolder(), "9\t" + std::string(60, 'x') + "\tLong");
   const AutomationError e = ErrorOf([&] { manager->ReloadUsers(); });
   EXPECT_EQ(e.number(), 32760);
   EXPECT_EQ(e.source(), "frmSave.LoadUsers");
@@ -213,7 +214,7 @@ TEST(UserManager, CreationNeverChangesTheCurrentDirectory) {
 
 TEST(UserManager, AFailingPalmListFailsTheCreation) {
   test::SeedPalmDesktop(test::PalmFolder());
-  test::AddPalmUser(42, std::string(60, 'x'), "Long");
+  test::AppendUserLine(test::PalmFolder(), "42\t" + std::string(60, 'x') + "\tLong");
   const AutomationError e = ErrorOf([] { CreateObject(UserManager::kProgId); });
   EXPECT_EQ(e.number(), 32760);
   EXPECT_EQ(e.source(), "frmSave.LoadUsers");

@@ -4,6 +4,7 @@
 // and the RivorOdurov settings keys, seeded from REGEDIT4 text.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/fs/files.h"
 #include "platform/hotsync/user_list.h"
@@ -34,6 +35,19 @@ inline std::string PalmFolder() { return testing::TempHome() + "/Palm"; }
 
 inline void AddPalmUser(int32_t id, const std::string& name, const std::string& directory) {
   hotsync::AddUser({id, name, directory});
+}
+
+// A line of the user list of `folder` that the list's writer refuses (a name
+// longer than the user-data calls hand out), as a list edited by hand or left
+// by an older desktop may hold it: appended as it is (UTF-8 text).
+inline void AppendUserLine(const std::string& folder, const std::string& line) {
+  const std::string path = folder + "/" + hotsync::kUsersFileName;
+  std::string text;
+  if (fs::FileExists(path)) {
+    const std::vector<uint8_t> bytes = fs::ReadWholeFile(path);
+    text.assign(bytes.begin(), bytes.end());
+  }
+  fs::AtomicWrite(path, text + line + "\n");
 }
 
 // The phone suite with two devices (stored in this order).

@@ -2,8 +2,9 @@
 // run of `brevora` and File > Exit, a first HotSync of the example to an empty
 // handheld, a deletion that stays deleted, HotSyncs killed midway and one that
 // finishes them, two HotSyncs at once, a file brought in with `brevora <file>`
-// and the close box. The window is driven on the X display the test runs on
-// (ctest starts it under xvfb-run).
+// and the close box; HotSyncs that refuse a user, and the window after them.
+// The window is driven on the X display the test runs on (ctest starts it
+// under xvfb-run).
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -305,6 +306,40 @@ TEST_F(FirstDay, FromFirstRunToExit) {
     ASSERT_EQ(sync.status, 0) << sync.err << FileText(User() / "hotsync.log");
     EXPECT_TRUE(DeviceNames().contains("Shopping"));
   }
+}
+
+// A HotSync that refuses a new handheld's user, however long its name, writes
+// nothing of it: the window opens as before, and the longest name the user
+// list takes synchronizes and is shown too.
+TEST_F(FirstDay, AHotSyncThatRefusesAUserLeavesTheWindowOpening) {
+  {
+    unsigned long window = 0;
+    auto brevora = OpenWindow({}, window);
+    ASSERT_NE(window, 0u);
+    x_.PressCloseBox(window);
+    ASSERT_EQ(Ended(*brevora), 0);
+  }
+  const fsys::path users = fsys::path(home_) / "hotsync" / "users.txt";
+  const std::string listed = FileText(users);
+  ASSERT_NE(listed, "");
+  for (const std::size_t length : {51, 64, 255, 300, 5000}) {
+    const std::string handheld = testing::MakeTempDir("handheld " + std::to_string(length));
+    const Outcome sync = RunToEnd(
+        HOTSYNC_PROGRAM, {"sync", "--device", handheld, "--user", std::string(length, 'u')});
+    EXPECT_EQ(sync.status, 1) << length << ": " << sync.err;
+    EXPECT_NE(sync.err.find("at most 50 characters"), std::string::npos) << sync.err;
+    EXPECT_EQ(FileText(users), listed) << length;
+  }
+  const std::string longest(50, 'u');
+  const Outcome sync = RunToEnd(HOTSYNC_PROGRAM, {"sync", "--device", device_, "--user", longest});
+  ASSERT_EQ(sync.status, 0) << sync.err;
+  EXPECT_NE(FileText(users).find(longest), std::string::npos);
+
+  unsigned long window = 0;
+  auto brevora = OpenWindow({}, window);
+  ASSERT_NE(window, 0u) << x_.Titles();
+  x_.PressCloseBox(window);
+  ASSERT_EQ(Ended(*brevora), 0);
 }
 
 }  // namespace

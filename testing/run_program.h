@@ -1,6 +1,7 @@
 #pragma once
 // Test support: runs a program of the build (never through a shell), its
 // stdin empty, and gives back its exit status and what it wrote.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,5 +14,13 @@ struct ProgramResult {
 };
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args);
+
+// As RunProgram, with no file that the program writes allowed to grow past
+// `bytes` (RLIMIT_FSIZE, SIGXFSZ ignored): a write beyond it fails with EFBIG,
+// as a write on a full disk fails, while the files that stay smaller are
+// written as usual.
+ProgramResult RunProgramWithFileSizeLimit(const std::string& program,
+                                          const std::vector<std::string>& args,
+                                          std::uint64_t bytes);
 
 }  // namespace brevora::testing

@@ -159,6 +159,12 @@ brevora::testing::ProgramResult ConduitTest::Sync(const std::vector<std::string>
   return RunHotSync(args);
 }
 
+brevora::testing::ProgramResult ConduitTest::SyncWithFileSizeLimit(std::uint64_t bytes) {
+  session_.reset();
+  return brevora::testing::RunProgramWithFileSizeLimit(
+      HOTSYNC_PROGRAM, {"sync", "--device", device_, "--user", "Alice"}, bytes);
+}
+
 std::string ConduitTest::LogFile() const { return FileText(userFolder_ + "hotsync.log"); }
 
 std::vector<std::string> ConduitTest::LastRun() const {

@@ -81,6 +81,9 @@ class ConduitTest : public ::testing::Test {
   void UseHost(const std::string& plugin);
   // sync --device <device> --user Alice, and `extra`.
   brevora::testing::ProgramResult Sync(const std::vector<std::string>& extra = {});
+  // The same with no file of the run growing past `bytes`, as on a full disk
+  // (RunProgramWithFileSizeLimit).
+  brevora::testing::ProgramResult SyncWithFileSizeLimit(std::uint64_t bytes);
   std::string LogFile() const;
   // The lines of the last run in the log file, untimed.
   std::vector<std::string> LastRun() const;

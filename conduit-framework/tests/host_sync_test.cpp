@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -17,9 +19,11 @@
 #include "platform/hotsync/host/conduit_registry.h"
 #include "platform/hotsync/host/host_commands.h"
 #include "platform/hotsync/run_lock.h"
+#include "platform/hotsync/user_list.h"
 #include "platform/registry/registry.h"
 #include "platform/windows/window_directory.h"
 #include "testing/handheld_folder.h"
+#include "testing/small_disk.h"
 #include "testing/temp_home.h"
 
 namespace brevora::texttest {
@@ -430,6 +434,195 @@ TEST_F(Host, TheActionDialogsAnswerIsKept) {
   r = RunHotSync({"configure", "--user", "Alice", "--conduit", "TextTest"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(hotsync::host::ReadSyncAction(kAlice, "TextTest").permanent, 2);
+}
+
+// Every file under `folder`, by its path, with its bytes (a folder as its
+// path and '/').
+std::map<std::string, std::string> Tree(const std::string& folder) {
+  std::map<std::string, std::string> tree;
+  for (const auto& entry : stdfs::recursive_directory_iterator(folder)) {
+    if (entry.is_directory()) {
+      tree[entry.path().string() + "/"] = "";
+      continue;
+    }
+    std::ifstream in(entry.path(), std::ios::binary);
+    tree[entry.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return tree;
+}
+
+// A user that the HotSync user list can't take, as a new handheld names it,
+// is refused before anything is written for it: not listed, no folder, no
+// settings, no identity on the handheld (only the lock of the run that
+// refused it). The longest name the list takes synchronizes.
+TEST_F(Host, AUserTheUserListCantTakeIsRefusedBeforeAnythingIsWritten) {
+  InStep({{"Plan", kBusiness}});
+  const std::string home = brevora::testing::TempHome();
+  const auto before = Tree(home + "/HotSync");
+  const auto registryBefore = Tree(home + "/registry");
+  const struct {
+    std::string name;
+    std::string problem;
+  } cases[] = {
+      {std::string(51, 'u'),
+       "A HotSync user's name can have at most 50 characters; this one has 51."},
+      {std::string(64, 'u'),
+       "A HotSync user's name can have at most 50 characters; this one has 64."},
+      {std::string(255, 'u'),
+       "A HotSync user's name can have at most 50 characters; this one has 255."},
+      {std::string(300, 'u'),
+       "A HotSync user's name can have at most 50 characters; this one has 300."},
+      {std::string(5000, 'u'),
+       "A HotSync user's name can have at most 50 characters; this one has 5000."},
+      {"Bob\tSmith",
+       "A HotSync user's name can't hold a tab, a line break or another control character."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name.substr(0, 60));
+    const std::string device = brevora::testing::MakeTempDir("new handheld");
+    const HostResult r = RunHotSync({"sync", "--device", device, "--user", c.name});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "hotsync: " + c.problem + " Nothing was synchronized.\n");
+    EXPECT_EQ(Tree(home + "/HotSync"), before);
+    EXPECT_EQ(Tree(home + "/registry"), registryBefore);
+    EXPECT_EQ(brevora::testing::FolderEntries(device), std::vector<std::string>{".hotsync.lock"});
+    stdfs::remove_all(device);
+  }
+
+  // A name put in the list by hand that the handheld's identity can't hold:
+  // refused before any conduit runs for it.
+  const std::string handListed(hotsync::kMaxIdentityUserName + 1, 'h');
+  std::ofstream(home + "/HotSync/users.txt", std::ios::app) << "9\t" << handListed << "\tHand\n";
+  const auto handListedBefore = Tree(home + "/HotSync");
+  const std::string handheld = brevora::testing::MakeTempDir("hand-listed handheld");
+  const HostResult refused = RunHotSync({"sync", "--device", handheld, "--user", handListed});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err,
+            "hotsync: The handheld's identity can't hold this user name or id. Nothing was "
+            "synchronized.\n");
+  EXPECT_EQ(Tree(home + "/HotSync"), handListedBefore);
+  EXPECT_EQ(brevora::testing::FolderEntries(handheld), std::vector<std::string>{".hotsync.lock"});
+
+  const std::string longest(hotsync::kMaxUserNameLength, 'u');
+  const std::string device = brevora::testing::MakeTempDir("new handheld");
+  const HostResult r = RunHotSync({"sync", "--device", device, "--user", longest});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(hotsync::ReadUsers().back(), (hotsync::PalmUser{10, longest, longest}));
+  EXPECT_EQ(hotsync::ReadIdentity(device)->userName, longest);
+}
+
+// A full disk on the desktop, in the three ways it can meet a HotSync: the
+// conduit can't copy a file to the PC (it logs "Out of Disk Space on PC." and
+// fails), the host can't save what the run changed of its own state (here
+// the one-time action that the run used up), or both. A conduit's failure is
+// the run's outcome, 3, whatever its cause and whatever else failed; the host
+// failing alone is 1; each failure of the host has its line on stderr. Once
+// there is room again, the next HotSync brings what the full one could not.
+class FullDesktopDisk : public Host {
+ protected:
+  struct Case {
+    bool conduitFails;  // the conduit has no room for the file it copies
+    bool hostFails;     // the host has no room for its settings
+    int status;
+  };
+  static constexpr Case kCases[] = {{true, true, 3}, {true, false, 3}, {false, true, 1}};
+  static constexpr std::size_t kBigFile = 24 * 1024;
+
+  // Runs every case: `full` runs the HotSync with the disk as full as the
+  // case says, and leaves room for the next one.
+  template <class FullSync>
+  void RunCases(FullSync full) {
+    InStep({{"Plan", kBusiness}});
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(std::string(c.conduitFails ? "the conduit" : "") +
+                   (c.conduitFails && c.hostFails ? " and " : "") +
+                   (c.hostFails ? "the host" : "") + " without room");
+      const std::string name = "New" + std::to_string(&c - kCases);
+      const std::string body = c.conduitFails ? std::string(kBigFile, 'b') : "small";
+      PutHandheld(name, {kPersonal, true, false, body});
+      if (c.hostFails) SetOnce(0);
+      const HostResult r = full(c);
+      EXPECT_EQ(r.status, c.status) << r.err;
+      std::string err;
+      if (c.hostFails)
+        err += "hotsync: TextTest's HotSync settings could not be saved: Disk full\n";
+      if (c.conduitFails) {
+        err += "hotsync: a conduit failed; " + userFolder_ + "hotsync.log says which and why\n";
+      }
+      EXPECT_EQ(r.err, err);
+      EXPECT_EQ(LastRunHas("Info TextTest - Out of Disk Space on PC."), c.conduitFails)
+          << ::testing::PrintToString(LastRun());
+      EXPECT_EQ(LastRunHas("Failed TextTest"), c.conduitFails);
+      EXPECT_EQ(Desktop("Personal", name).has_value(), !c.conduitFails);
+
+      const HostResult next = Sync();
+      EXPECT_EQ(next.status, 0) << next.err;
+      EXPECT_EQ(Desktop("Personal", name), DesktopText(body, false));
+      EXPECT_FALSE(hotsync::host::ReadSyncAction(kAlice, "TextTest").once);
+    }
+  }
+};
+
+// The full disk stood in for by a limit on the size of the files the run
+// writes: a big file for the conduit, and for the host a registry grown past
+// the limit; the log and the small files stay below it.
+TEST_F(FullDesktopDisk, UnderAFileSizeLimit) {
+  constexpr const char* kNotes = "Software\\Brevora\\Notes";
+  RunCases([&](const Case& c) {
+    if (c.hostFails) {
+      registry::SetValue(registry::Hive::CurrentUser, kNotes, "Padding",
+                         registry::Value::String(std::string(kBigFile, 'p')));
+    }
+    const HostResult r = SyncWithFileSizeLimit(kBigFile / 2);
+    registry::DeleteKey(registry::Hive::CurrentUser, kNotes);
+    return r;
+  });
+}
+
+// A small disk that is filled, under the conduit's folder and under the
+// registry, where this machine lets a test mount one.
+TEST_F(FullDesktopDisk, OnASmallDisk) {
+  if (const auto why = brevora::testing::SmallDisk::WhyUnavailable())
+    GTEST_SKIP() << "no small disk to fill: " << *why;
+  stdfs::create_directories(desktop_);
+  brevora::testing::SmallDisk desktop(desktop_, 1 << 20);
+  brevora::testing::SmallDisk registryDisk(brevora::testing::TempHome() + "/registry", 1 << 20);
+  RunCases([&](const Case& c) {
+    if (c.conduitFails) desktop.Fill();
+    if (c.hostFails) registryDisk.Fill();
+    const HostResult r = Sync();
+    desktop.Empty();
+    registryDisk.Empty();
+    return r;
+  });
+}
+
+// A conduit that can't be run is the host's failure: 1 when it is the only
+// one, 3 when another conduit logged a failure of its own in the same run.
+// The usage says which status is which.
+TEST_F(Host, AConduitThatCantRunIsTheHostsFailureUnlessAConduitFailedToo) {
+  InStep({{"Plan", kBusiness}});
+  hotsync::host::RegisterConduit({"Gone", "/nonexistent/libgone.so", "gone", "Gone"});
+  const std::string gone =
+      "hotsync: Gone: it could not be loaded: /nonexistent/libgone.so: cannot open shared object "
+      "file: No such file or directory\n";
+  HostResult r = Sync();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, gone);
+  EXPECT_TRUE(LastRunHas("OK TextTest"));
+
+  PutDesktop("Business", "Broken", "not a desktop file");
+  r = Sync();
+  EXPECT_EQ(r.status, hotsync::host::kConduitFailedStatus);
+  EXPECT_EQ(r.err, gone + "hotsync: a conduit failed; " + userFolder_ +
+                       "hotsync.log says which and why\n");
+  EXPECT_TRUE(LastRunHas("Failed TextTest"));
+
+  const std::string usage = RunHotSync({"--help"}).out;
+  EXPECT_NE(usage.find("1 hotsync failed, no conduit did (stderr says why)"), std::string::npos)
+      << usage;
+  EXPECT_NE(usage.find("3 a conduit logged a failure, whatever the cause"), std::string::npos)
+      << usage;
 }
 
 TEST_F(Host, BadCommandsAndUnknownNames) {

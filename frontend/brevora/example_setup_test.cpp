@@ -14,11 +14,16 @@
 #include "frontend/brevora/command_text.h"
 #include "frontend/category_listing.h"
 #include "frontend/tabrel_pc.h"
+#include "frontend/user_choice.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
+#include "platform/hotsync/user_list.h"
 #include "platform/registry/registry.h"
+#include "platform/services/message_box.h"
+#include "platform/services/service_slot.h"
 #include "platform/text/case.h"
 #include "slides/presentation.h"
+#include "testing/run_program.h"
 #include "testing/temp_home.h"
 
 namespace brevora::frontend::program {
@@ -134,6 +139,34 @@ TEST(ExampleSetup, AnExistingHotSyncFolderIsKeptAndRegistered) {
   EXPECT_EQ(std::string(users.begin(), users.end()), "4\tMine\tmine\n");
   EXPECT_FALSE(std::filesystem::exists(root + "/Example"));
   EXPECT_FALSE(NeedsExample());
+}
+
+// HotSyncs that refuse a new user, whatever the length of its name, leave the
+// user list as the window reads it: the application object loads its users
+// without a message, and the longest name the list takes is among them.
+TEST(ExampleSetup, HotSyncsThatRefuseAUserLeaveTheUsersOfTheWindow) {
+  InstallExample();
+  const std::string longest(hotsync::kMaxUserNameLength, 'u');
+  for (const std::size_t length : {51, 64, 255, 300, 5000}) {
+    const std::string device = testing::MakeTempDir("handheld " + std::to_string(length));
+    const testing::ProgramResult r = testing::RunProgram(
+        HOTSYNC_PROGRAM, {"sync", "--device", device, "--user", std::string(length, 'u')});
+    EXPECT_EQ(r.status, 1) << length;
+    EXPECT_NE(r.err.find("at most 50 characters"), std::string::npos) << r.err;
+  }
+  const testing::ProgramResult r = testing::RunProgram(
+      HOTSYNC_PROGRAM, {"sync", "--device", testing::MakeTempDir("handheld"), "--user", longest});
+  ASSERT_EQ(r.status, 0) << r.err;
+
+  auto box = std::make_shared<services::RecordingMessageBox>();
+  services::ScopedService<services::MessageBox> scoped(services::InstallMessageBox, box);
+  core::OnFreshThread([&] {
+    Ref<TabrelPC> app = MakeRef<TabrelPC>();
+    ASSERT_TRUE(app->Session());
+    EXPECT_EQ(UserEntries(*app->Session()->GetUserManager()),
+              (std::vector<UserEntry>{{"Example", 1}, {longest, 2}}));
+  });
+  EXPECT_TRUE(box->shown().empty()) << box->shown()[0].text;
 }
 
 TEST(CommandText, ArgumentsWithBlanksAreQuoted) {

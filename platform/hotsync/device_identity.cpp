@@ -16,10 +16,8 @@ namespace brevora::hotsync {
 namespace {
 
 constexpr std::string_view kMagic = "brevora-handheld 1";
-constexpr std::size_t kMaxUserName = 63;
-
 bool IsUserName(std::string_view cp) {
-  if (cp.empty() || cp.size() > kMaxUserName) return false;
+  if (cp.empty() || cp.size() > kMaxIdentityUserName) return false;
   for (const char c : cp) {
     const auto b = static_cast<unsigned char>(c);
     if (b < 0x20 || b == 0x7F) return false;

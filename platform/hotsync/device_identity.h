@@ -21,6 +21,7 @@ namespace brevora::hotsync {
 
 inline constexpr const char* kIdentityFileName = "identity.txt";
 inline constexpr std::size_t kMaxIdentitySize = 4096;
+inline constexpr std::size_t kMaxIdentityUserName = 63;  // characters (code page)
 
 struct DeviceIdentity {
   std::string userName;  // code page

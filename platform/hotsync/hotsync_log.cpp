@@ -24,8 +24,8 @@ constexpr uint64_t kMaxLogSize = 64 * 1024 * 1024;
 struct LogState {
   std::mutex mutex;
   std::shared_ptr<LogSink> sink;
-  std::string runPath;  // native path of the open run's file, "" when none
-  bool runFailed = false;
+  std::string runPath;          // native path of the open run's file, "" when none
+  std::size_t runFailures = 0;  // entries of activity 22 in the open run
 };
 
 LogState& State() {
@@ -167,7 +167,7 @@ LogRun::LogRun(const std::string& userFolder, const std::string& heading)
   if (rc != kSyncOk) RaiseError(75, "LogRun", "The HotSync log " + native + " can't be written.");
   std::lock_guard<std::mutex> lock(state.mutex);
   state.runPath = fs::NativePath(path_);
-  state.runFailed = false;
+  state.runFailures = 0;
 }
 
 LogRun::~LogRun() {
@@ -176,10 +176,10 @@ LogRun::~LogRun() {
   state.runPath.clear();
 }
 
-bool LogRun::anyFailure() const {
+std::size_t LogRun::failures() const {
   LogState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
-  return state.runFailed;
+  return state.runFailures;
 }
 
 }  // namespace brevora::hotsync
@@ -195,7 +195,7 @@ extern "C" int32_t LogAddEntry(const char* text, int32_t activity, int32_t times
       std::lock_guard<std::mutex> lock(state.mutex);
       sink = state.sink;
       path = state.runPath;
-      if (!path.empty() && activity == kLogConduitFailed) state.runFailed = true;
+      if (!path.empty() && activity == kLogConduitFailed) ++state.runFailures;
     }
     if (!path.empty()) AppendToFile(path, FormatLogLines(entry, std::time(nullptr)));
     if (sink) sink->Add(entry);

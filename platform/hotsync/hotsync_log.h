@@ -29,6 +29,7 @@ HOTSYNC_API int32_t LogAddEntry(const char* text, int32_t activity, int32_t time
 #ifdef __cplusplus
 }  // extern "C"
 
+#include <cstddef>
 #include <ctime>
 #include <memory>
 #include <mutex>
@@ -85,8 +86,10 @@ class LogRun {
   LogRun& operator=(const LogRun&) = delete;
 
   const std::string& path() const { return path_; }  // system path
-  // Whether an entry of this run carried activity 22 (a conduit failed).
-  bool anyFailure() const;
+  // Whether an entry of this run carried activity 22 (a conduit failed), and
+  // how many did: a caller tells whose failure it was by when it came.
+  bool anyFailure() const { return failures() != 0; }
+  std::size_t failures() const;
 
  private:
   std::string path_;

@@ -4,12 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
 
 #include "platform/error/error.h"
 #include "platform/fs/files.h"
+#include "platform/fs/paths.h"
 #include "platform/hotsync/user_list.h"
 #include "platform/registry/registry.h"
 #include "testing/temp_home.h"
@@ -180,20 +183,60 @@ TEST(UserList, AddUserReplacesAnIdWrittenWithLeadingZeros) {
   EXPECT_EQ(ReadUsers(), expected);
 }
 
-TEST(UserList, AddUserRefusesWhatTheFileCannotHold) {
-  const PalmUser bad[] = {{-1, "Name", "Dir"},      {1, "", "Dir"},    {1, "Tab\tName", "Dir"},
-                          {1, "Line\nName", "Dir"}, {1, "Name", ".."}, {1, "Name", "a/b"},
-                          {1, "Name", ""}};
-  SeedRoot();
-  for (const PalmUser& user : bad) {
+// What the list takes, by the one check that AddUser and the HotSync host
+// share: a name the user-data library's callers can read back (at most 50
+// characters, no control characters), a folder name the file system holds, in
+// a folder no longer than a path can be.
+TEST(UserList, AddUserTakesOnlyWhatEveryReaderCanReadBack) {
+  const std::string root = fs::SystemPath(SeedRoot());
+  const struct {
+    PalmUser user;
+    std::string problem;  // "" when the list takes the user
+  } cases[] = {
+      {{1, std::string(kMaxUserNameLength, 'n'), "Dir"}, ""},
+      {{1, std::string(kMaxUserNameLength, '\xE9'), "Dir"}, ""},
+      {{1, "Name", std::string(NAME_MAX, 'd')}, ""},
+      {{-1, "Name", "Dir"}, "A HotSync user's id can't be negative."},
+      {{1, "", "Dir"}, "A HotSync user needs a name."},
+      {{1, std::string(kMaxUserNameLength + 1, 'n'), "Dir"},
+       "A HotSync user's name can have at most 50 characters; this one has 51."},
+      {{1, std::string(5000, 'n'), "Dir"},
+       "A HotSync user's name can have at most 50 characters; this one has 5000."},
+      {{1, "Tab\tName", "Dir"},
+       "A HotSync user's name can't hold a tab, a line break or another control character."},
+      {{1, "Line\nName", "Dir"},
+       "A HotSync user's name can't hold a tab, a line break or another control character."},
+      {{1, std::string("Nul\0Name", 8), "Dir"},
+       "A HotSync user's name can't hold a tab, a line break or another control character."},
+      {{1, "Name", ".."}, "The folder name .. can't be a HotSync user's folder."},
+      {{1, "Name", "a/b"}, "The folder name a/b can't be a HotSync user's folder."},
+      {{1, "Name", "a\\b"}, "The folder name a\\b can't be a HotSync user's folder."},
+      {{1, "Name", ""}, "The folder name  can't be a HotSync user's folder."},
+      {{1, "Name", std::string(NAME_MAX + 1, 'd')},
+       "The folder name " + std::string(NAME_MAX + 1, 'd') + " can't be a HotSync user's folder."},
+      // 128 characters of two bytes each in UTF-8: more than a folder name holds.
+      {{1, "Name", std::string(128, '\xE9')},
+       "The folder name " + std::string(128, '\xE9') + " can't be a HotSync user's folder."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.user.name.substr(0, 60) + " / " + c.user.directory.substr(0, 60));
+    EXPECT_EQ(UserListProblem(c.user, root), c.problem);
+    std::remove((fs::NativePath(root) + "/" + kUsersFileName).c_str());
     try {
-      AddUser(user);
-      ADD_FAILURE() << user.name << " / " << user.directory;
+      AddUser(c.user);
+      EXPECT_EQ(c.problem, "");
+      EXPECT_EQ(ReadUsers(), std::vector<PalmUser>{c.user});
     } catch (const AutomationError& e) {
       EXPECT_EQ(e.number(), 5);
+      EXPECT_EQ(e.description(), c.problem);
+      EXPECT_TRUE(ReadUsers().empty());
     }
   }
-  EXPECT_TRUE(ReadUsers().empty());
+  // The folder "<root>/Dir", as long as a path can be and one longer.
+  const PalmUser user{1, "Name", "Dir"};
+  EXPECT_EQ(UserListProblem(user, "/" + std::string(PATH_MAX - 6, 'r')), "");
+  EXPECT_EQ(UserListProblem(user, "/" + std::string(PATH_MAX - 5, 'r')),
+            "The folder of Name would be longer than a path can be.");
 }
 
 TEST(UserList, AddUserWithoutRootRaises76) {

@@ -1,5 +1,6 @@
 #include "platform/hotsync/user_list.h"
 
+#include <climits>
 #include <unordered_set>
 
 #include "platform/error/error.h"
@@ -68,8 +69,12 @@ std::string ReadFileText(const std::string& path) {
   }
 }
 
-bool HoldsLineBreakOrTab(std::string_view s) {
-  return s.find_first_of("\t\r\n") != std::string_view::npos;
+bool HoldsControlCharacter(std::string_view s) {
+  for (const char c : s) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -105,13 +110,33 @@ std::vector<PalmUser> ReadUsers() {
   return ParseUserList(ReadFileText(UsersFilePath(*root)));
 }
 
-void AddUser(const PalmUser& user) {
-  if (user.id < 0 || user.name.empty() || HoldsLineBreakOrTab(user.name) ||
-      !fs::IsPlainName(user.directory) || HoldsLineBreakOrTab(user.directory)) {
-    RaiseRuntimeError(5);
+std::string UserListProblem(const PalmUser& user, const std::string& root) {
+  if (user.id < 0) return "A HotSync user's id can't be negative.";
+  if (user.name.empty()) return "A HotSync user needs a name.";
+  if (user.name.size() > kMaxUserNameLength) {
+    return "A HotSync user's name can have at most " + std::to_string(kMaxUserNameLength) +
+           " characters; this one has " + std::to_string(user.name.size()) + ".";
   }
+  if (HoldsControlCharacter(user.name)) {
+    return "A HotSync user's name can't hold a tab, a line break or another control character.";
+  }
+  if (!fs::IsPlainName(user.directory) || text::CpToUtf8(user.directory).size() > NAME_MAX) {
+    return "The folder name " + user.directory + " can't be a HotSync user's folder.";
+  }
+  // Every reader takes the user's folder as one path.
+  const std::string folder = fs::JoinPath(root, user.directory);
+  if (text::CpToUtf8(folder).size() >= PATH_MAX) {
+    return "The folder of " + user.name + " would be longer than a path can be.";
+  }
+  return {};
+}
+
+void AddUser(const PalmUser& user) {
   const auto root = RootDirectory();
   if (!root) RaiseRuntimeError(76);
+  if (const std::string problem = UserListProblem(user, *root); !problem.empty()) {
+    RaiseError(5, "AddUser", problem);
+  }
   const std::string path = UsersFilePath(*root);
   // The other users must survive: a list that exists but can't be read fails
   // the call rather than being replaced by a list of one.

@@ -7,6 +7,7 @@
 // are skipped; a missing or unreadable file is an empty list. In memory, names
 // and directories are code-page text (a directory the code page cannot hold
 // exactly is skipped; a name gets '?' for such characters).
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +17,11 @@
 namespace brevora::hotsync {
 
 inline constexpr const char* kUsersFileName = "users.txt";
+
+// The longest name a user of the list may have: the user-data library's
+// callers read a name into a buffer of this many characters, and a longer one
+// "could not be read", which fails the whole list for them.
+inline constexpr std::size_t kMaxUserNameLength = 50;
 
 struct PalmUser {
   int32_t id = 0;
@@ -33,12 +39,22 @@ std::vector<PalmUser> ParseUserList(std::string_view fileText);
 // The users of the root's "users.txt"; empty when there is no root or file.
 std::vector<PalmUser> ReadUsers();
 
+// Why `user` can't be added to the list of the HotSync root folder `root`
+// (code page), as one sentence for the user; "" when it can. This is the one
+// check of what the list takes, so that whatever is added can be read back by
+// everyone who reads it: AddUser refuses what it refuses, and the HotSync host
+// asks it before it adds a user (or sets up anything for one). It takes an id
+// of 0 or more; a name of 1 to kMaxUserNameLength characters without control
+// characters; a directory that is a plain folder name the file system can
+// hold (NAME_MAX bytes in UTF-8); and a user's folder, the root and the
+// directory, shorter than a path can be (PATH_MAX).
+std::string UserListProblem(const PalmUser& user, const std::string& root);
+
 // Adds (or, for an id already listed, replaces) a user in the root's
 // "users.txt", written through a temporary file + rename. Raises
-// AutomationError 5 for a user the file could not hold (bad id, empty name or
-// name with TAB/CR/LF, directory not a plain name), 76 "Path not found"
-// when no root is configured, and the file error when a list that exists
-// can't be read (it is then left as it is).
+// AutomationError 5 with UserListProblem's sentence for a user the list can't
+// take, 76 "Path not found" when no root is configured, and the file error
+// when a list that exists can't be read (it is then left as it is).
 void AddUser(const PalmUser& user);
 
 }  // namespace brevora::hotsync

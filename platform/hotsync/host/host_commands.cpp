@@ -40,6 +40,32 @@ int Fail(std::FILE* err, const std::string& reason) {
   return 1;
 }
 
+// The reason of the failure being handled, for its line on stderr.
+std::string FailureBeingHandled() {
+  try {
+    throw;
+  } catch (const Failure& f) {
+    return f.reason;
+  } catch (const AutomationError& e) {
+    return e.description();
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "An unknown failure.";
+  }
+}
+
+// Runs `write`, a write of the host's own state; its failure becomes a Failure
+// that names `what` was not saved.
+template <class Write>
+void Saving(const std::string& what, Write write) {
+  try {
+    write();
+  } catch (const AutomationError& e) {
+    throw Failure{what + " could not be saved: " + e.description()};
+  }
+}
+
 // Another run holds a lock this one needs: nothing was done.
 int Busy(std::FILE* err, const std::string& who) {
   std::fprintf(err, "hotsync: %s Nothing was synchronized; try again when it has finished.\n",
@@ -89,10 +115,16 @@ bool IsFastSynchronize(int32_t type) {
   }
 }
 
+// The HotSync folder: the registry's, else the one HotSyncRoot sets up.
+std::string HotSyncRootPath() {
+  if (auto root = RootDirectory()) return *root;
+  return fs::JoinPath(fs::StateDir(), "HotSync");
+}
+
 // The HotSync folder, set up (and named in the registry) when there is none.
 std::string HotSyncRoot() {
   if (auto root = RootDirectory()) return *root;
-  const std::string root = fs::JoinPath(fs::StateDir(), "HotSync");
+  const std::string root = HotSyncRootPath();
   fs::MakeFolder(root);
   registry::SetValue(Hive::CurrentUser, kPalmRootKey, "Path", registry::Value::String(root));
   return root;
@@ -105,7 +137,8 @@ std::optional<PalmUser> UserNamed(const std::vector<PalmUser>& users, const std:
   return std::nullopt;
 }
 
-// A new user of this desktop, added to the HotSync users.
+// A new user of this desktop, added to the HotSync users. A user the list
+// can't take is refused before anything is written for it.
 PalmUser AddNewUser(const std::vector<PalmUser>& users, const std::string& name,
                     std::optional<int32_t> wantedId) {
   PalmUser user;
@@ -121,11 +154,17 @@ PalmUser AddNewUser(const std::vector<PalmUser>& users, const std::string& name,
     if (highest == INT32_MAX) throw Failure{"No user id is left for a new user."};
     user.id = highest + 1;
   }
+  // The user's folder is named after the user when the list takes that name
+  // for a folder and no other user has it; else after the id.
+  const std::string root = HotSyncRootPath();
   const bool nameFree = std::none_of(users.begin(), users.end(), [&](const PalmUser& u) {
     return text::EqualsNoCase(u.directory, name);
   });
-  const bool nameFits = fs::IsPlainName(name) && name.find_first_of("\\\t") == std::string::npos;
-  user.directory = nameFits && nameFree ? name : "User" + std::to_string(user.id);
+  user.directory = name;
+  if (!nameFree || !UserListProblem(user, root).empty())
+    user.directory = "User" + std::to_string(user.id);
+  if (const std::string problem = UserListProblem(user, root); !problem.empty())
+    throw Failure{problem + " Nothing was synchronized."};
   HotSyncRoot();
   AddUser(user);
   return user;
@@ -181,6 +220,14 @@ int Sync(const SyncOptions& options, std::FILE* err) {
     RemoveDeviceLeftovers(options.device);
     const std::optional<DeviceIdentity> identity = ReadIdentity(options.device);
     const PalmUser user = HandheldUser(options, identity);
+    // Every user the list takes fits the identity; one put in the list by
+    // hand may not, and is refused before anything runs for it.
+    static_assert(kMaxUserNameLength <= kMaxIdentityUserName);
+    if (!FormatIdentity({user.name, user.id, {}})) {
+      throw Failure{
+          "The handheld's identity can't hold this user name or id. Nothing was "
+          "synchronized."};
+    }
     const std::string root = HotSyncRoot();
     fs::RemoveAbandonedTemporaries(
         root, [](std::string_view target) { return target == kUsersFileName; });
@@ -203,66 +250,78 @@ int Sync(const SyncOptions& options, std::FILE* err) {
     {
       LogRun log(userFolder, "of " + user.name);
       logPath = log.path();
-      for (const ConduitRegistration& conduit : RegisteredConduits()) {
-        SyncAction action = ReadSyncAction(user.id, conduit.name);
-        const bool alternate = !sameDesktop || action.alternateDesktop;
-        std::string error;
-        const auto library = ConduitLibrary::Load(fs::NativePath(conduit.library), error);
-        const std::string folder = fs::JoinPath(userFolder, conduit.directory) + "/";
-        if (!library || folder.size() >= kConduitPathSize) {
-          const std::string why = library ? "its folder's path is too long: " + folder
-                                          : "it could not be loaded: " + text::Utf8ToCp(error);
-          LogAddEntry((conduit.name + " - " + why).c_str(), kLogConduitFailed, 0);
-          Fail(err, conduit.name + ": " + why);
-          hostFailed = true;
-          // The handheld will name this desktop: the run this conduit missed
-          // is owed to it.
-          if (alternate && !action.alternateDesktop) {
-            action.alternateDesktop = true;
-            WriteSyncAction(user.id, conduit.name, action);
+      // Once the log is open, what fails in the host itself (a full disk for
+      // a conduit's settings or the handheld's identity) is said on stderr and
+      // ends the run, without hiding what the conduits logged.
+      try {
+        for (const ConduitRegistration& conduit : RegisteredConduits()) {
+          SyncAction action = ReadSyncAction(user.id, conduit.name);
+          const bool alternate = !sameDesktop || action.alternateDesktop;
+          std::string error;
+          const auto library = ConduitLibrary::Load(fs::NativePath(conduit.library), error);
+          const std::string folder = fs::JoinPath(userFolder, conduit.directory) + "/";
+          if (!library || folder.size() >= kConduitPathSize) {
+            const std::string why = library ? "its folder's path is too long: " + folder
+                                            : "it could not be loaded: " + text::Utf8ToCp(error);
+            LogAddEntry((conduit.name + " - " + why).c_str(), kLogConduitFailed, 0);
+            Fail(err, conduit.name + ": " + why);
+            hostFailed = true;
+            // The handheld will name this desktop: the run this conduit missed
+            // is owed to it.
+            if (alternate && !action.alternateDesktop) {
+              action.alternateDesktop = true;
+              Saving(conduit.name + "'s HotSync settings",
+                     [&] { WriteSyncAction(user.id, conduit.name, action); });
+            }
+            continue;
           }
-          continue;
+          int32_t type = action.Next();
+          // With an alternate desktop a synchronize is the slow one: the other
+          // desktop cleared the handheld's marks of change, and a fast one would
+          // take what it put on the handheld for deleted here.
+          if (alternate && IsFastSynchronize(type)) type = kSyncTypeSlow;
+          CSyncProperties properties{};
+          properties.syncType = type;
+          CopyText(folder, properties.localDirectory, sizeof properties.localDirectory);
+          const uint64_t failuresBefore = session.failures();
+          const std::size_t loggedBefore = log.failures();
+          bool threw = false;
+          try {
+            library->openConduit(nullptr, &properties);
+          } catch (...) {
+            threw = true;
+            LogAddEntry((conduit.name + " - the conduit ended with an exception.").c_str(),
+                        kLogConduitFailed, 0);
+          }
+          session.CloseLeftOpen();
+          if (log.failures() != loggedBefore) conduitFailed = true;
+          // The one-time choice was given to the conduit: used up. A conduit
+          // repeats a run it could not finish from the state it keeps on the
+          // handheld; but when the handheld failed it, that state may not have
+          // been written: a synchronize with an alternate desktop stays owed
+          // until one runs with the handheld answering.
+          action = ReadSyncAction(user.id, conduit.name);
+          const bool synchronized = type != kSyncTypeInstall && type != kSyncTypeDoNothing;
+          const bool handheldFailed = threw || session.failures() != failuresBefore;
+          const bool owed = synchronized ? alternate && handheldFailed : action.alternateDesktop;
+          if (action.once || owed != action.alternateDesktop) {
+            action.once.reset();
+            action.alternateDesktop = owed;
+            Saving(conduit.name + "'s HotSync settings",
+                   [&] { WriteSyncAction(user.id, conduit.name, action); });
+          }
         }
-        int32_t type = action.Next();
-        // With an alternate desktop a synchronize is the slow one: the other
-        // desktop cleared the handheld's marks of change, and a fast one would
-        // take what it put on the handheld for deleted here.
-        if (alternate && IsFastSynchronize(type)) type = kSyncTypeSlow;
-        CSyncProperties properties{};
-        properties.syncType = type;
-        CopyText(folder, properties.localDirectory, sizeof properties.localDirectory);
-        const uint64_t failuresBefore = session.failures();
-        bool threw = false;
-        try {
-          library->openConduit(nullptr, &properties);
-        } catch (...) {
-          threw = true;
-          LogAddEntry((conduit.name + " - the conduit ended with an exception.").c_str(),
-                      kLogConduitFailed, 0);
-        }
-        session.CloseLeftOpen();
-        // The one-time choice was given to the conduit: used up. A conduit
-        // repeats a run it could not finish from the state it keeps on the
-        // handheld; but when the handheld failed it, that state may not have
-        // been written: a synchronize with an alternate desktop stays owed
-        // until one runs with the handheld answering.
-        action = ReadSyncAction(user.id, conduit.name);
-        const bool synchronized = type != kSyncTypeInstall && type != kSyncTypeDoNothing;
-        const bool handheldFailed = threw || session.failures() != failuresBefore;
-        const bool owed = synchronized ? alternate && handheldFailed : action.alternateDesktop;
-        if (action.once || owed != action.alternateDesktop) {
-          action.once.reset();
-          action.alternateDesktop = owed;
-          WriteSyncAction(user.id, conduit.name, action);
-        }
+        // The conduits were reached: the handheld names this desktop now. A
+        // conduit that failed takes up again from its own pending state, which
+        // it keeps on the handheld; one that could not run, or that the
+        // handheld failed, is owed its alternate desktop's synchronize (above).
+        const DeviceIdentity next{user.name, user.id, desktop};
+        if (identity != next)
+          Saving("The handheld's identity", [&] { WriteIdentity(options.device, next); });
+      } catch (...) {
+        Fail(err, FailureBeingHandled());
+        hostFailed = true;
       }
-      conduitFailed = log.anyFailure();
-      // The conduits were reached: the handheld names this desktop now. A
-      // conduit that failed takes up again from its own pending state, which
-      // it keeps on the handheld; one that could not run, or that the
-      // handheld failed, is owed its alternate desktop's synchronize (above).
-      const DeviceIdentity next{user.name, user.id, desktop};
-      if (identity != next) WriteIdentity(options.device, next);
     }
     const Faults& f = options.faults;
     if (f.failCall || f.deviceFullAfter || f.cutListAfter || f.killCall) {
@@ -276,13 +335,14 @@ int Sync(const SyncOptions& options, std::FILE* err) {
       if (f.killCall) report += "; call " + std::to_string(*f.killCall) + " was not reached";
       std::fprintf(err, "hotsync: %s\n", report.c_str());
     }
-    if (hostFailed) return 1;
+    // A conduit's own failure is the run's outcome, whatever its cause and
+    // whatever else failed; the host's failures are said on stderr above.
     if (conduitFailed) {
       std::fprintf(err, "hotsync: a conduit failed; %s says which and why\n",
                    text::CpToUtf8(fs::NativePath(logPath)).c_str());
       return kConduitFailedStatus;
     }
-    return 0;
+    return hostFailed ? 1 : 0;
   } catch (const Failure& f) {
     return Fail(err, f.reason);
   } catch (const AutomationError& e) {

@@ -5,11 +5,15 @@
 //              every registered conduit's OpenConduit, in order;
 //   configure  a conduit's action dialog for a user, and keeping its answer;
 //   register   adding a conduit plug-in to the ones a HotSync runs.
-// Each returns the program's exit status: 0 done, 1 failed (one line on `err`
-// saying why), 2 bad usage (main's business); a sync whose conduits ran but one
-// of them logged a failure returns 3 (a line on `err` names the log); a sync
-// refused because another HotSync of the same handheld, or of the same user,
-// is running returns 4 (a line on `err` says so) and does nothing.
+// Each returns the program's exit status, one per outcome: 0 done; 1 failed
+// in the host itself (one line on `err` saying why): before the conduits, a
+// conduit it could not run, or a write of its own state (settings, the
+// handheld's identity) after them; 2 bad usage (main's business); 3 a sync in
+// which a conduit logged a failure, whatever the cause (a full desktop disk,
+// too) and whatever else failed (a line on `err` names the log, after the
+// host's own lines); 4 a sync refused because another HotSync of the same
+// handheld, or of the same user, is running (a line on `err` says so): it
+// does nothing.
 //
 // One sync at a time per device folder and per user folder: each is locked
 // (run_lock.h) for the whole run. The run holding the locks first removes
@@ -19,7 +23,9 @@
 // The handheld's user: the device's identity (device_identity.h) names it; a
 // new handheld names it with `user`, and a user this desktop does not know is
 // added to the HotSync users (the HotSync folder, when none is set up yet,
-// becomes <StateDir>/HotSync). The user's folder is the HotSync folder and the
+// becomes <StateDir>/HotSync). A user the list can't take (UserListProblem,
+// user_list.h), or the identity can't hold, fails the run (status 1) before
+// anything is written for it. The user's folder is the HotSync folder and the
 // user's directory; a conduit's folder is the user's folder and the conduit's
 // Directory. Its log run is "hotsync.log" in the user's folder.
 //

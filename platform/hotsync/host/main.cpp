@@ -3,9 +3,10 @@
 //                [--fail-call <n>] [--device-full <bytes>] [--cut-list <k>] [--kill-call <n>]
 //   hotsync configure --user <name> --conduit <name> [--choice <0-3> [--default] | --cancel]
 //   hotsync register --name <name> --library <file.so> --directory <folder> --creator <four>
-// Exit status: 0 done, 1 failed (a line on stderr says why), 2 bad usage,
-// 3 a sync ran but a conduit logged a failure (stderr names the log),
-// 4 another HotSync of the handheld or its user is running (nothing done).
+// Exit status (host_commands.h): 0 done, 1 the host failed (a line on stderr
+// says why), 2 bad usage, 3 a conduit logged a failure, whatever the cause
+// (stderr names the log), 4 another HotSync of the handheld or its user is
+// running (nothing done).
 // The fault options are for tests (device.h).
 #include <unistd.h>
 
@@ -31,8 +32,8 @@ constexpr const char* kUsage =
     "  hotsync configure --user <name> --conduit <name> [--choice <0-3> [--default] | --cancel]\n"
     "  hotsync register --name <name> --library <file.so> --directory <folder> --creator <four>\n"
     "exit status:\n"
-    "  0 done; 1 failed (stderr says why); 2 bad usage;\n"
-    "  3 a conduit logged a failure (stderr names the HotSync log);\n"
+    "  0 done; 1 hotsync failed, no conduit did (stderr says why); 2 bad usage;\n"
+    "  3 a conduit logged a failure, whatever the cause (stderr names the HotSync log);\n"
     "  4 another HotSync of this handheld or of its user is running: nothing was done\n"
     "the sync options after --user inject faults, for tests.\n";
 
