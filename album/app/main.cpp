@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromLatin1(album::kProgramTitle));
+  QApplication::setDesktopFileName(QStringLiteral("albumet"));  // its installed desktop entry
   services::ScopedService<services::MessageBox> messages(services::InstallMessageBox,
                                                          std::make_shared<qt::QtMessageBox>());
   services::ScopedService<services::FileDialog> files(services::InstallFileDialog,

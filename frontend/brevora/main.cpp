@@ -160,6 +160,7 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   QApplication app(qtArgc, argv);
   QApplication::setApplicationName(QStringLiteral("brevora"));
+  QApplication::setDesktopFileName(QStringLiteral("brevora"));  // its installed desktop entry
   QApplication::setQuitOnLastWindowClosed(false);  // the window's Finished ends the program
   services::ScopedService<services::MessageBox> messages(services::InstallMessageBox,
                                                          std::make_shared<qt::QtMessageBox>());

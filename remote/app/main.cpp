@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   QApplication application(qtArgc, argv);
   application.setApplicationName(QStringLiteral("VantaPC"));
+  QApplication::setDesktopFileName(QStringLiteral("vantapc"));  // its installed desktop entry
   brevora::input::XTestInputSink input;
   return app::CVantaPCApp().Run(application, action, lock, input);
 }
