@@ -28,6 +28,7 @@ fail() {
 
 "$cmake" --install "$build" --prefix "$work/first" >"$work/install.out" 2>"$work/install.err" ||
   fail "cmake --install failed"
+[ -d "$work/first" ] || fail "cmake --install installed nothing"
 
 # What is installed, and nothing else (no test program, benchmark or probe).
 lib="$libdir/brevora"
