@@ -1,13 +1,16 @@
 // Fuzzes the `brevora` program's command line up to the file it imports: the
-// bytes, cut at NUL bytes into arguments (UTF-8, made code page as the
-// program does), joined into the command text (CommandText) and taken apart
-// by the application object (ParseCommandLine); the file is the text left,
-// without its quotes, as the window's import gets it. Nothing raises. Without
-// the server switch the text comes back whole. With it, the name has no blanks
-// at its ends, and so has the text left. For the lines people type, the file
-// and the server name are exactly the arguments given: one file (with blanks
-// or not) and, anywhere around it, SERVERCONDUIT=<name> (any case, the name
-// without blanks).
+// bytes, cut at NUL bytes into arguments, taken apart by the program
+// (ParseProgramArguments: in their order, the first -h or --help asks for the
+// usage and the first other option is refused, naming it, until "--"; every
+// other argument is an operand, in order); the operands (UTF-8, made code page
+// as the program does) are joined into the command text (CommandText) and
+// taken apart by the application object (ParseCommandLine); the file is the
+// text left, without its quotes, as the window's import gets it. Nothing
+// raises. Without the server switch the text comes back whole. With it, the
+// name has no blanks at its ends, and so has the text left. For the lines
+// people type, the file and the server name are exactly the arguments given:
+// one file (with blanks or not) and, anywhere around it, SERVERCONDUIT=<name>
+// (any case, the name without blanks).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +18,7 @@
 
 #include "core/text_cleanup.h"
 #include "frontend/brevora/command_text.h"
+#include "frontend/brevora/program_arguments.h"
 #include "frontend/command_line.h"
 #include "fuzz/arguments.h"
 #include "fuzz/fuzz_target.h"
@@ -52,6 +56,8 @@ std::vector<Seed> Seeds(const std::string&) {
       {"server.line", "SERVERCONDUIT=Office\0/tmp/a b.tbr"s},
       {"quoted_server.line", "serverconduit=\"Main Office\""s},
       {"accents.line", "/home/ren\xC3\xA9/Caf\xC3\xA9.tbr\0ServerConduit=Caf\xC3\xA9"s},
+      {"help.line", "/tmp/a.tbr\0--help"s},
+      {"options_end.line", "--\0-notes.txt\0--bogus"s},
   };
 }
 
@@ -60,10 +66,33 @@ std::vector<Seed> Seeds(const std::string&) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace brevora;
   using namespace brevora::fuzz;
-  std::vector<std::string> args = Arguments(data, size);
-  for (std::string& a : args) a = text::Utf8ToCp(a);
+  const std::vector<std::string> given = Arguments(data, size);
 
   Must("the command line", [&] {
+    using Kind = frontend::program::ProgramArguments::Kind;
+    const frontend::program::ProgramArguments line =
+        frontend::program::ParseProgramArguments(given);
+    std::vector<std::string> operands;
+    bool options = true;
+    for (const std::string& a : given) {
+      if (options && a == "--") {
+        options = false;
+      } else if (options && (a == "-h" || a == "--help")) {
+        Check(line.kind == Kind::kHelp, "--help did not ask for the usage");
+        return;
+      } else if (options && a.size() > 1 && a[0] == '-') {
+        Check(line.kind == Kind::kUsage, "an unknown option was taken");
+        Check(line.problem.ends_with(" " + a), "the refusal does not name the option");
+        return;
+      } else {
+        operands.push_back(a);
+      }
+    }
+    Check(line.kind == Kind::kRun, "a line without options was refused");
+    Check(line.operands == operands, "the operands are not the arguments given");
+
+    std::vector<std::string> args;
+    for (const std::string& a : line.operands) args.push_back(text::Utf8ToCp(a));
     const std::string command = frontend::program::CommandText(args);
     Check(text::UCase(command).size() == command.size(), "case folding changed the text's length");
     const frontend::CommandLine parsed = frontend::ParseCommandLine(command);

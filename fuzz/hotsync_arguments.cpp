@@ -1,10 +1,12 @@
 // Fuzzes the `hotsync` program's command line: the bytes, cut at NUL bytes
 // into arguments, taken apart by ParseHostCommandLine (register's library
 // resolved without the file system: a name with "missing" in it is no file,
-// a relative one lies in /opt). Nothing raises. A refused line says why (only
-// an empty line says nothing); an accepted one has every option the program
+// a relative one lies in /opt). Nothing raises. The usage is asked for only
+// by a line that holds -h or --help; a refused line says why (an empty one
+// too: a command is needed); an accepted one has every option the program
 // needs, its numbers in their ranges, and is the same request when it is
 // written out again as arguments (in another order) and parsed anew.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -114,6 +116,7 @@ std::vector<Seed> Seeds(const std::string&) {
       {"missing.line",
        "register\0--name\0N\0--library\0missing.so\0--directory\0d\0--creator\0CCCC"s},
       {"help.line", "-h"s},
+      {"option_help.line", "sync\0--device\0/tmp/palm\0--help"s},
       {"bad.line", "sync\0--device"s},
   };
 }
@@ -128,10 +131,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const HostCommandLine line = hotsync::host::ParseHostCommandLine(args, Resolve);
     switch (line.kind) {
       case Kind::kHelp:
-        Check(args.size() >= 1 && (args[0] == "--help" || args[0] == "-h"), "help without asking");
+        Check(std::find_if(args.begin(), args.end(),
+                           [](const std::string& a) { return a == "--help" || a == "-h"; }) !=
+                  args.end(),
+              "help without asking");
         return;
       case Kind::kUsage:
-        Check(line.problem.empty() == args.empty(), "a refusal that does not say why");
+        Check(!line.problem.empty(), "a refusal that does not say why");
         return;
       case Kind::kFailure:
         Check(args[0] == "register" && line.problem.ends_with(": no such library"),

@@ -15,12 +15,4 @@ void SaveComPort(std::string_view port) {
                      registry::Value::String(std::string(port)));
 }
 
-StartupAction ParseCommandLine(const std::vector<std::string>& arguments) {
-  std::string line;
-  for (const std::string& a : arguments) line += a + " ";
-  if (line.find("-start") != std::string::npos) return StartupAction::kStart;
-  if (line.find("-stop") != std::string::npos) return StartupAction::kStop;
-  return StartupAction::kShow;
-}
-
 }  // namespace brevora::remote

@@ -1,15 +1,14 @@
 #pragma once
-// The receiver's settings and command line.
+// The receiver's settings and what a start asks for.
 //
 // "ComPort" (text, default empty) under HKEY_CURRENT_USER
 // "Software\Keelbrook\VantaPC\Settings": the port last started, as a system path.
 //
-// The command line: "-start" anywhere in it starts listening at once (in the
-// running instance, when there is one); otherwise "-stop" anywhere in it stops
-// the running instance and starts nothing.
+// A start shows the window, starts listening at once (in the running
+// instance, when there is one) or stops the running instance and starts
+// nothing (the command line: receiver_command_line.h).
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace brevora::remote {
 
@@ -20,8 +19,5 @@ std::string LoadComPort();
 void SaveComPort(std::string_view port);
 
 enum class StartupAction { kShow, kStart, kStop };
-
-// `arguments` without the program name.
-StartupAction ParseCommandLine(const std::vector<std::string>& arguments);
 
 }  // namespace brevora::remote

@@ -21,25 +21,5 @@ TEST(ReceiverSettings, KeepsThePortUnderTheCompanyKey) {
   EXPECT_EQ(LoadComPort(), "");
 }
 
-TEST(ReceiverSettings, ReadsTheCommandLine) {
-  struct Case {
-    std::vector<std::string> args;
-    StartupAction action;
-  };
-  const Case cases[] = {
-      {{}, StartupAction::kShow},
-      {{"-start"}, StartupAction::kStart},
-      {{"-stop"}, StartupAction::kStop},
-      {{"-stop", "-start"}, StartupAction::kStart},  // -start wins wherever it stands
-      {{"x-starty"}, StartupAction::kStart},         // anywhere in the command line
-      {{"--stop"}, StartupAction::kStop},
-      {{"-Start"}, StartupAction::kShow},
-      {{"start"}, StartupAction::kShow},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ParseCommandLine(c.args), c.action) << (c.args.empty() ? "" : c.args[0]);
-  }
-}
-
 }  // namespace
 }  // namespace brevora::remote

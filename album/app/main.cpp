@@ -1,9 +1,12 @@
 // albumet: the image album tool. Collects pictures into an album, orders and
 // titles them, and saves the album as a presentation for the handheld viewer
-// (or opens one as an album).
+// (or opens one as an album). It takes no arguments: -h and --help print the
+// usage, anything else is refused with the usage on stderr and exit status 2,
+// as is a start where there is no display.
 #include <QApplication>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 #include "album/app/ab_main.h"
 #include "album/app/about_box.h"
@@ -12,8 +15,38 @@
 #include "platform/qt/qt_message_box.h"
 #include "platform/services/service_slot.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: albumet\n"
+    "       albumet -h | --help\n"
+    "Albumet, the image album tool: collects pictures into an album, orders and\n"
+    "titles them, and saves the album as a presentation for the handheld's viewer\n"
+    "(File > Save As), or opens such a presentation as an album (File > Open).\n"
+    "Pictures are added in the window (Album > Add Image, or dropped on its list).\n"
+    "\n"
+    "  -h, --help  prints this text and exits\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the window was closed\n"
+    "  2  bad usage, or no display to show the window on\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace brevora;
+  if (argc > 1) {
+    const std::string_view argument = argv[1];
+    if (argument == "-h" || argument == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    const bool option = argument.size() > 1 && argument[0] == '-';
+    std::fprintf(stderr, "albumet: %s %s\n", option ? "unknown option" : "unexpected argument",
+                 argv[1]);
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
   // Qt would end the process with its own abort when there is no display.
   if (!qt::DisplayAvailable()) {
     std::fputs("albumet: no display to show the window on.\n", stderr);
@@ -21,6 +54,7 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromLatin1(album::kProgramTitle));
+  QApplication::setDesktopFileName(QStringLiteral("albumet"));  // its installed desktop entry
   services::ScopedService<services::MessageBox> messages(services::InstallMessageBox,
                                                          std::make_shared<qt::QtMessageBox>());
   services::ScopedService<services::FileDialog> files(services::InstallFileDialog,

@@ -8,12 +8,16 @@
 // stand-in (for the window's folders) and the module's automation classes,
 // each only where nothing that works is registered yet.
 //
+// The command line is taken apart first (program_arguments.h): -h and --help
+// print the usage and a refused line prints it on stderr, before anything is
+// set up or registered.
+//
 // Exit status: 0 after the window closed (or another open Brevora window was
 // brought to the front), 1 when the window could not be shown (the reason is
 // shown in a message box), when a file to import was not imported because
 // another window was brought to the front instead (said in a message box),
 // when the window's picture could not be taken, or when the first run failed;
-// 2 when there is no display to show it on.
+// 2 for a refused command line or when there is no display to show it on.
 //
 // BREVORA_SNAPSHOT=<file.png> saves a picture of the window to that file once
 // it is shown and closes it (scripts/run.sh shows the window that way on a
@@ -34,6 +38,7 @@
 #include "frontend/brevora/library_folder.h"
 #include "frontend/brevora/module_registration.h"
 #include "frontend/brevora/phone_engine.h"
+#include "frontend/brevora/program_arguments.h"
 #include "frontend/brevora/suite_conduits.h"
 #include "frontend/module_classes.h"
 #include "frontend/tabrel_pc.h"
@@ -117,8 +122,22 @@ void RegisterTheSuite() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  using Kind = frontend::program::ProgramArguments::Kind;
+  const frontend::program::ProgramArguments line =
+      frontend::program::ParseProgramArguments({argv + 1, argv + argc});
+  switch (line.kind) {
+    case Kind::kHelp:
+      std::fputs(frontend::program::ProgramUsage(), stdout);
+      return 0;
+    case Kind::kUsage:
+      std::fprintf(stderr, "brevora: %s\n", line.problem.c_str());
+      std::fputs(frontend::program::ProgramUsage(), stderr);
+      return 2;
+    case Kind::kRun:
+      break;
+  }
   std::vector<std::string> arguments;
-  for (int i = 1; i < argc; ++i) arguments.push_back(text::Utf8ToCp(argv[i]));
+  for (const std::string& operand : line.operands) arguments.push_back(text::Utf8ToCp(operand));
 
   try {
     if (const std::optional<std::string> root = frontend::program::InstallExampleIfNeeded()) {
@@ -136,8 +155,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "brevora: no display to show the window on.\n");
     return 2;
   }
-  QApplication app(argc, argv);
+  // Qt gets the program's name only: the line was taken apart above, and an
+  // operand must not be read as one of Qt's own options.
+  int qtArgc = 1;
+  QApplication app(qtArgc, argv);
   QApplication::setApplicationName(QStringLiteral("brevora"));
+  QApplication::setDesktopFileName(QStringLiteral("brevora"));  // its installed desktop entry
   QApplication::setQuitOnLastWindowClosed(false);  // the window's Finished ends the program
   services::ScopedService<services::MessageBox> messages(services::InstallMessageBox,
                                                          std::make_shared<qt::QtMessageBox>());

@@ -1,23 +1,35 @@
 // vantapc: the remote-control receiver program. One instance runs per user: a
 // start while one runs hands it its command ("-start", "-stop", or show the
 // window) and ends, which needs no display; only the instance itself shows a
-// window. Exit status: 0, 1 when a running instance did not take the command,
-// 2 when there is no display for a new instance's window.
+// window. -h and --help print the usage (receiver_command_line.h). Exit
+// status: 0, 1 when a running instance did not take the command, 2 for a
+// refused command line (the usage on stderr) or when there is no display for a
+// new instance's window.
 #include <QApplication>
 #include <cstdio>
-#include <string>
-#include <vector>
 
 #include "platform/input/xtest_input.h"
 #include "platform/qt/display.h"
 #include "remote/app/cvantapc_app.h"
 #include "remote/instance_handover.h"
+#include "remote/receiver_command_line.h"
 #include "remote/receiver_settings.h"
 
 int main(int argc, char** argv) {
   using namespace brevora::remote;
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
-  const StartupAction action = ParseCommandLine(arguments);
+  const ReceiverCommandLine line = ParseCommandLine({argv + 1, argv + argc});
+  switch (line.kind) {
+    case ReceiverCommandLine::Kind::kHelp:
+      std::fputs(ReceiverUsage(), stdout);
+      return 0;
+    case ReceiverCommandLine::Kind::kUsage:
+      std::fprintf(stderr, "vantapc: %s\n", line.problem.c_str());
+      std::fputs(ReceiverUsage(), stderr);
+      return 2;
+    case ReceiverCommandLine::Kind::kRun:
+      break;
+  }
+  const StartupAction action = line.action;
   InstanceLock lock;
   switch (HandToRunningInstance(InstanceSocketPath(), action)) {
     case Handover::kTaken:
@@ -35,8 +47,11 @@ int main(int argc, char** argv) {
     std::fputs("vantapc: no display to show the window on.\n", stderr);
     return 2;
   }
-  QApplication application(argc, argv);
+  // Qt gets the program's name only: no argument is one of Qt's own options.
+  int qtArgc = 1;
+  QApplication application(qtArgc, argv);
   application.setApplicationName(QStringLiteral("VantaPC"));
+  QApplication::setDesktopFileName(QStringLiteral("vantapc"));  // its installed desktop entry
   brevora::input::XTestInputSink input;
   return app::CVantaPCApp().Run(application, action, lock, input);
 }

@@ -19,10 +19,20 @@ HostCommandLine Usage(std::string problem) {
   return line;
 }
 
-// "--name value" options and "--flag" switches after the command.
+HostCommandLine Help() {
+  HostCommandLine line;
+  line.kind = Kind::kHelp;
+  return line;
+}
+
+bool IsHelp(const std::string& argument) { return argument == "-h" || argument == "--help"; }
+
+// "--name value" options and "--flag" switches after the command; `help` when
+// -h or --help came before anything refused (the rest is not read then).
 struct Options {
   std::map<std::string, std::string> values;
   std::set<std::string> flags;
+  bool help = false;
 };
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& arguments,
@@ -31,6 +41,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments,
   Options options;
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     const std::string& arg = arguments[i];
+    if (IsHelp(arg)) {
+      options.help = true;
+      return options;
+    }
     if (switches.contains(arg)) {
       options.flags.insert(arg);
     } else if (valued.contains(arg)) {
@@ -43,7 +57,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments,
         return std::nullopt;
       }
     } else {
-      problem = "unknown argument " + arg;
+      problem = (arg.starts_with('-') ? "unknown option " : "unexpected argument ") + arg;
       return std::nullopt;
     }
   }
@@ -68,6 +82,7 @@ HostCommandLine SyncLine(const std::vector<std::string>& arguments) {
       {"--device", "--user", "--fail-call", "--device-full", "--cut-list", "--kill-call"}, {},
       problem);
   if (!args) return Usage(problem);
+  if (args->help) return Help();
   HostCommandLine line;
   line.kind = Kind::kSync;
   SyncOptions& options = line.sync;
@@ -105,6 +120,7 @@ HostCommandLine ConfigureLine(const std::vector<std::string>& arguments) {
   const auto args = ParseOptions(arguments, {"--user", "--conduit", "--choice"},
                                  {"--default", "--cancel"}, problem);
   if (!args) return Usage(problem);
+  if (args->help) return Help();
   const auto& v = args->values;
   if (!v.contains("--user") || !v.contains("--conduit"))
     return Usage("configure needs --user and --conduit");
@@ -139,6 +155,7 @@ HostCommandLine RegisterLine(const std::vector<std::string>& arguments,
   const auto args =
       ParseOptions(arguments, {"--name", "--library", "--directory", "--creator"}, {}, problem);
   if (!args) return Usage(problem);
+  if (args->help) return Help();
   const auto& v = args->values;
   for (const char* key : {"--name", "--library", "--directory", "--creator"}) {
     if (!v.contains(key)) return Usage(std::string("register needs ") + key);
@@ -167,16 +184,13 @@ HostCommandLine RegisterLine(const std::vector<std::string>& arguments,
 
 HostCommandLine ParseHostCommandLine(const std::vector<std::string>& arguments,
                                      const LibraryResolver& resolve) {
-  if (arguments.empty()) return Usage("");
+  if (arguments.empty()) return Usage("a command is needed: sync, configure or register");
   const std::string& command = arguments[0];
-  if (command == "--help" || command == "-h") {
-    HostCommandLine line;
-    line.kind = Kind::kHelp;
-    return line;
-  }
+  if (IsHelp(command)) return Help();
   if (command == "sync") return SyncLine(arguments);
   if (command == "configure") return ConfigureLine(arguments);
   if (command == "register") return RegisterLine(arguments, resolve);
+  if (command.starts_with('-')) return Usage("unknown option " + command);
   return Usage("unknown command " + command);
 }
 

@@ -6,10 +6,13 @@
 //                [--fail-call <n>] [--device-full <bytes>] [--cut-list <k>] [--kill-call <n>]
 //   hotsync configure --user <name> --conduit <name> [--choice <0-3> [--default] | --cancel]
 //   hotsync register --name <name> --library <file.so> --directory <folder> --creator <four>
-//   hotsync --help | -h
+//   hotsync -h | --help
 // Options come in any order after the command, each once; a valued option
-// takes the next argument whatever it holds. Names are UTF-8 on the line and
-// code page in what comes back: one the code page can't hold is refused.
+// takes the next argument whatever it holds. -h or --help, as the command or
+// among a command's options, asks for the usage (the first help or refused
+// argument decides). A line without a command is refused. Names are UTF-8 on
+// the line and code page in what comes back: one the code page can't hold is
+// refused.
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,8 +36,8 @@ struct ConfigureRequest {
 struct HostCommandLine {
   enum class Kind { kHelp, kUsage, kFailure, kSync, kConfigure, kRegister };
   Kind kind = Kind::kUsage;
-  // kUsage: what is wrong ("" for a line without a command); kFailure: the
-  // line for stderr, without the program's name.
+  // kUsage: what is wrong; kFailure: the line for stderr, without the
+  // program's name.
   std::string problem;
   SyncOptions sync;             // kSync
   ConfigureRequest configure;   // kConfigure

@@ -27,12 +27,15 @@ TEST(HostArguments, RefusedLinesSayWhy) {
   };
   const std::string han = "\xE4\xB8\xAD";  // no code-page character
   const Case cases[] = {
-      {{}, Kind::kUsage, ""},
+      {{}, Kind::kUsage, "a command is needed: sync, configure or register"},
       {{"bogus"}, Kind::kUsage, "unknown command bogus"},
+      {{"--bogus"}, Kind::kUsage, "unknown option --bogus"},
+      {{"sync", "--device", "d", "--bogus", "--help"}, Kind::kUsage, "unknown option --bogus"},
+      {{"sync", "--device", "d", "stray"}, Kind::kUsage, "unexpected argument stray"},
       {{"sync"}, Kind::kUsage, "sync needs --device"},
       {{"sync", "--device"}, Kind::kUsage, "--device needs a value"},
       {{"sync", "--device", "d", "--device", "e"}, Kind::kUsage, "--device is given twice"},
-      {{"sync", "--device", "d", "--cancel"}, Kind::kUsage, "unknown argument --cancel"},
+      {{"sync", "--device", "d", "--cancel"}, Kind::kUsage, "unknown option --cancel"},
       {{"sync", "--device", "d", "--user", ""},
        Kind::kUsage,
        "--user needs a name the code page can hold"},
@@ -85,6 +88,15 @@ TEST(HostArguments, RefusedLinesSayWhy) {
 TEST(HostArguments, AcceptedLinesGiveTheirRequest) {
   EXPECT_EQ(Parse({"--help"}).kind, Kind::kHelp);
   EXPECT_EQ(Parse({"-h", "sync"}).kind, Kind::kHelp);
+  // Among a command's options, before anything refused, even where the
+  // command's own options are missing.
+  EXPECT_EQ(Parse({"sync", "--help"}).kind, Kind::kHelp);
+  EXPECT_EQ(Parse({"configure", "--user", "u", "-h", "--bogus"}).kind, Kind::kHelp);
+  EXPECT_EQ(Parse({"register", "--library", "missing.so", "--help"}).kind, Kind::kHelp);
+  // A valued option takes the next argument whatever it holds.
+  const HostCommandLine named = Parse({"sync", "--device", "--help"});
+  ASSERT_EQ(named.kind, Kind::kSync);
+  EXPECT_EQ(named.sync.device, "--help");
 
   const HostCommandLine sync =
       Parse({"sync", "--kill-call", "9", "--user", "Ren\xC3\xA9", "--device", "/tmp/palm",
