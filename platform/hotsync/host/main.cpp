@@ -52,17 +52,12 @@ constexpr const char* kUsage =
     "n-th call to the handheld, --device-full lets the handheld take only that many\n"
     "bytes, --cut-list breaks the database list off after k entries, --kill-call\n"
     "kills the run in the n-th call.\n"
-    "Exit status:
-    "
-    "  0 done; 1 hotsync failed, no conduit did (stderr says why); 2 bad usage;
-    "
-    "  3 a conduit logged a failure, whatever the cause (stderr names the HotSync log);
-    "
-    "  4 another HotSync of this handheld or of its user is running: nothing was done
-    ";
+    "Exit status:\n"
+    "  0 done; 1 hotsync failed, no conduit did (stderr says why); 2 bad usage;\n"
+    "  3 a conduit logged a failure, whatever the cause (stderr names the HotSync log);\n"
+    "  4 another HotSync of this handheld or of its user is running: nothing was done\n";
 
-    int
-    Usage(const std::string& problem) {
+int Usage(const std::string& problem) {
   if (!problem.empty()) std::fprintf(stderr, "hotsync: %s\n", problem.c_str());
   std::fputs(kUsage, stderr);
   return 2;
