@@ -9,6 +9,7 @@
 #include "core/handheld_database_reader.h"
 #include "core/handheld_database_writer.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/files.h"
 #include "platform/hotsync/database_format.h"
 #include "platform/hotsync/database_reader.h"
@@ -38,7 +39,7 @@ void StoreText(std::array<uint8_t, N>& bytes, std::string_view text, std::size_t
 // outside the 32-bit field (which the conversion itself would saturate).
 void StoreDate(BigEndian32& field, double date) {
   const double seconds = std::round((date - kPalmEpoch) * dates::kSecondsPerDay);
-  if (!(seconds >= 0.0 && seconds <= 4294967295.0)) RaiseRuntimeError(6);
+  if (!(seconds >= 0.0 && seconds <= 4294967295.0)) RaiseRuntimeError(kOverflow);
   field.SetValue(dates::VbDateToPalm(date));
 }
 

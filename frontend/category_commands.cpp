@@ -132,7 +132,7 @@ void Delete(TabrelPC& app, CategoryList& list) {
       }
     } catch (...) {
       const AutomationError error = CurrentError();
-      if (error.number() != fs::kFileNotFound) {
+      if (error.number() != kFileNotFound) {
         Show(error.description(), MsgIcon::Critical);
         return;
       }
@@ -204,7 +204,7 @@ void ManageCategory(TabrelPC& app, CategoryList& list, CategoryAction action) {
     }
   } catch (...) {
     const AutomationError error = CurrentError();
-    if (error.number() == fs::kPathFileAccess) {
+    if (error.number() == kPathFileAccess) {
       Show(kLockedMessage, MsgIcon::Information);
     } else {
       Show(error.description(), MsgIcon::Critical);

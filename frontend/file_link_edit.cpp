@@ -7,6 +7,7 @@
 #include "platform/automation/call_by_name.h"
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/paths.h"
 
 namespace brevora::frontend {
@@ -50,7 +51,7 @@ class OpenedFile {
 
 std::string ListRowPath(std::string_view home, std::string_view category, std::string_view rowName,
                         int mode) {
-  if (!fs::IsPlainName(category) || !fs::IsPlainName(rowName)) RaiseRuntimeError(52);
+  if (!fs::IsPlainName(category) || !fs::IsPlainName(rowName)) RaiseRuntimeError(kBadFileName);
   const std::string file = core::AddFileModeExtension(rowName, static_cast<int16_t>(mode));
   return std::string(home) + std::string(category) + "\\" + file;
 }

@@ -12,6 +12,7 @@
 #include "frontend/tabrel_pc.h"
 #include "platform/automation/call_by_name.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/text/case.h"
 #include "platform/text/codepage.h"
 
@@ -94,7 +95,7 @@ void AboutForm::FormLoad() {
 Variant AboutForm::InvokeMember(std::string_view name, CallKind kind, Args args) {
   if (text::LCase(name) == "otabrelpc") {
     if (kind == CallKind::Get || kind == CallKind::Method) return Variant(owner_);
-    if (args.size() != 1) RaiseRuntimeError(450);
+    if (args.size() != 1) RaiseRuntimeError(kWrongArgumentCount);
     owner_ = ObjectOrNothing<Dispatch>(args[0]);
     return Variant();
   }

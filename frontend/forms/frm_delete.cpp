@@ -12,6 +12,7 @@
 #include "frontend/forms/qt_form_factory.h"
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/services/help.h"
 #include "platform/services/message_box.h"
 #include "platform/text/case.h"
@@ -105,7 +106,7 @@ void DeleteForm::Cancel() {
 Variant DeleteForm::InvokeMember(std::string_view name, CallKind kind, Args args) {
   if (text::LCase(name) == "deleteoption") {
     if (kind == CallKind::Get || kind == CallKind::Method) return Variant(deleteOption_);
-    if (kind != CallKind::Let || args.size() != 1) RaiseRuntimeError(450);
+    if (kind != CallKind::Let || args.size() != 1) RaiseRuntimeError(kWrongArgumentCount);
     deleteOption_ = CInt(args[0]);
     return Variant();
   }

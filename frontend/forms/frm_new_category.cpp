@@ -19,6 +19,7 @@
 #include "platform/automation/call_by_name.h"
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/services/help.h"
 #include "platform/services/message_box.h"
 #include "platform/text/case.h"
@@ -130,7 +131,7 @@ void NewCategoryForm::Ok() {
   core::Module().gDialogCancelled = false;
   const std::string typed = text::Utf8ToCp(window().txtCategory->text().toStdString());
   const Ref<TabrelPC> owner = RefCast<TabrelPC>(owner_);
-  if (!owner) RaiseRuntimeError(91);
+  if (!owner) RaiseRuntimeError(kObjectVariableNotSet);
   const std::string problem = CheckCategoryName(owner->HomeDirectory(), typed, original_);
   if (!problem.empty()) {
     ShowCritical(problem);
@@ -151,13 +152,13 @@ Variant NewCategoryForm::InvokeMember(std::string_view name, CallKind kind, Args
   const bool read = kind == CallKind::Get || kind == CallKind::Method;
   if (member == "category") {
     if (read) return Variant(category_);
-    if (kind != CallKind::Let || args.size() != 1) RaiseRuntimeError(450);
+    if (kind != CallKind::Let || args.size() != 1) RaiseRuntimeError(kWrongArgumentCount);
     category_ = CStr(args[0]);
     return Variant();
   }
   if (member == "otabrelpc") {
     if (read) return Variant(owner_);
-    if (args.size() != 1) RaiseRuntimeError(450);
+    if (args.size() != 1) RaiseRuntimeError(kWrongArgumentCount);
     owner_ = ObjectOrNothing<Dispatch>(args[0]);
     return Variant();
   }

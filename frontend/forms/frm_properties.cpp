@@ -14,6 +14,7 @@
 #include "frontend/forms/form_utility.h"
 #include "frontend/forms/qt_form_factory.h"
 #include "platform/automation/convert.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/paths.h"
 #include "platform/services/help.h"
 #include "platform/text/case.h"
@@ -29,11 +30,11 @@ const FormRegistration registration("frmProperties",
 template <class Get, class Let>
 Variant Property(CallKind kind, Args args, Get get, Let let) {
   if (kind == CallKind::Get || kind == CallKind::Method) {
-    if (!args.empty()) RaiseRuntimeError(450);
+    if (!args.empty()) RaiseRuntimeError(kWrongArgumentCount);
     return get();
   }
   if (kind != CallKind::Let || args.size() != 1)
-    RaiseRuntimeError(kind == CallKind::Set ? 438 : 450);
+    RaiseRuntimeError(kind == CallKind::Set ? kMemberNotSupported : kWrongArgumentCount);
   let(args[0]);
   return Variant();
 }

@@ -23,6 +23,7 @@
 #include "frontend/root_directory.h"
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/paths.h"
 #include "platform/services/help.h"
 #include "platform/services/message_box.h"
@@ -287,11 +288,11 @@ void RootDirectoryForm::Help() {
 Variant RootDirectoryForm::InvokeMember(std::string_view name, CallKind kind, Args args) {
   if (text::LCase(name) == "directory") {
     if (kind == CallKind::Get || kind == CallKind::Method) {
-      if (!args.empty()) RaiseRuntimeError(450);
+      if (!args.empty()) RaiseRuntimeError(kWrongArgumentCount);
       return Variant(directory_);
     }
     if (kind != CallKind::Let || args.size() != 1)
-      RaiseRuntimeError(kind == CallKind::Set ? 438 : 450);
+      RaiseRuntimeError(kind == CallKind::Set ? kMemberNotSupported : kWrongArgumentCount);
     directory_ = CStr(args[0]);
     return Variant();
   }

@@ -30,6 +30,7 @@
 #include "office/desktop_windows.h"
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/registry/registry.h"
 #include "platform/services/help.h"
 #include "platform/services/message_box.h"
@@ -62,7 +63,7 @@ SaveForm::~SaveForm() = default;
 
 frmSave& SaveForm::window() const {
   QWidget* w = Window();
-  if (!w) RaiseRuntimeError(91);
+  if (!w) RaiseRuntimeError(kObjectVariableNotSet);
   return *static_cast<frmSave*>(w);
 }
 
@@ -145,12 +146,12 @@ void SaveForm::Connect(frmSave& w) {
 }
 
 int16_t SaveForm::FileMode() const {
-  if (!owner_ || !owner_->Session()) RaiseRuntimeError(91);
+  if (!owner_ || !owner_->Session()) RaiseRuntimeError(kObjectVariableNotSet);
   return static_cast<int16_t>(owner_->Session()->FileMode());
 }
 
 std::string SaveForm::Home() const {
-  if (!owner_) RaiseRuntimeError(91);
+  if (!owner_) RaiseRuntimeError(kObjectVariableNotSet);
   return owner_->HomeDirectory();
 }
 
@@ -187,7 +188,7 @@ void SaveForm::InitializeForm() {
   Utility::DoLocalizeControls(w);
   InitializeLook();
 
-  if (!owner_) RaiseRuntimeError(91);
+  if (!owner_) RaiseRuntimeError(kObjectVariableNotSet);
   TabrelPC& app = *owner_;
   installed[0] = app.InstalledTabulyn();
   installed[1] = app.InstalledScrivane();
@@ -413,7 +414,7 @@ Variant SaveForm::InvokeMember(std::string_view name, CallKind kind, Args args) 
       write(args[0]);
       return Variant();
     }
-    RaiseRuntimeError(450);
+    RaiseRuntimeError(kWrongArgumentCount);
   };
   if (key == "filename") {
     return property([&] { return Variant(fileName_); },
@@ -438,15 +439,15 @@ Variant SaveForm::InvokeMember(std::string_view name, CallKind kind, Args args) 
     if (get && args.empty()) return Variant(Ref<Dispatch>(owner_));
     if (kind == CallKind::Set && args.size() == 1) {
       Ref<TabrelPC> owner;
-      if (!args[0].IsObject()) RaiseRuntimeError(424);
+      if (!args[0].IsObject()) RaiseRuntimeError(kObjectRequired);
       if (args[0].AsObject()) {
         owner = RefCast<TabrelPC>(args[0].AsObject());
-        if (!owner) RaiseRuntimeError(13);
+        if (!owner) RaiseRuntimeError(kTypeMismatch);
       }
       SetOwner(std::move(owner));
       return Variant();
     }
-    RaiseRuntimeError(450);
+    RaiseRuntimeError(kWrongArgumentCount);
   }
   if (key == "btnrefresh" && get && args.empty()) {
     return Variant(

@@ -20,6 +20,7 @@
 #include "frontend/forms/frm_wait.h"
 #include "frontend/tabrel_pc.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/services/folder_view.h"
@@ -110,7 +111,7 @@ void SaveForm::OpenInOfficeApplication() {
   } waitGuard{*this};
 
   QTreeWidgetItem* row = w.lstWorkbook->currentItem();
-  if (!row) RaiseRuntimeError(91);  // no file chosen in the list
+  if (!row) RaiseRuntimeError(kObjectVariableNotSet);  // no file chosen in the list
   const std::string link = w.lstWorkbook->columnCount() > 2 ? FromQt(row->text(2)) : std::string();
   const std::string user = FromQt(w.cboUser->currentText());
   const std::string category = CurrentCategory();

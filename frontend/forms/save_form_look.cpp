@@ -24,6 +24,7 @@
 #include "platform/automation/call_by_name.h"
 #include "platform/automation/class_registry.h"
 #include "platform/automation/convert.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/paths.h"
 #include "platform/services/message_box.h"
 
@@ -249,7 +250,7 @@ void SaveForm::mnuFile_Click() {
 }
 
 void SaveForm::mnuAbout_Click() {
-  if (!owner_) RaiseRuntimeError(91);
+  if (!owner_) RaiseRuntimeError(kObjectVariableNotSet);
   std::string macroVersion;
   owner_->DoAbout(macroVersion);
 }

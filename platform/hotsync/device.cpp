@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/hotsync/device_file_io.h"
@@ -315,10 +316,11 @@ int32_t Device::UnregisterConduit(int32_t handle) {
 }
 
 DeviceSession::DeviceSession(const std::string& folder, Faults faults) {
-  if (TheDevice()) RaiseError(5, "DeviceSession", "A device is open in this process already.");
+  if (TheDevice())
+    RaiseError(kInvalidProcedureCall, "DeviceSession", "A device is open in this process already.");
   UniqueFd fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!fd)
-    RaiseError(76, "DeviceSession",
+    RaiseError(kPathNotFound, "DeviceSession",
                "The device folder " + folder + " can't be opened: " + std::strerror(errno));
   TheDevice() = std::make_unique<Device>(std::move(fd), faults);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/hotsync/action_dialog.h"
@@ -198,7 +199,7 @@ std::string DesktopId() {
     return value->text;
   uint8_t bytes[8] = {};
   if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
-    RaiseError(5, "DesktopId", "No random bytes for this desktop's id.");
+    RaiseError(kInvalidProcedureCall, "DesktopId", "No random bytes for this desktop's id.");
   }
   std::string id;
   static constexpr char kHex[] = "0123456789abcdef";
