@@ -1,7 +1,6 @@
 #include "frontend/file_link_edit.h"
 
 #include "core/file_mode.h"
-#include "core/module_state.h"
 #include "frontend/form_factory.h"
 #include "frontend/show_dialog.h"
 #include "platform/automation/call_by_name.h"
@@ -62,7 +61,7 @@ LinkDialog PropertiesDialog() {
     CallByName(*dialog, "LinkTo", CallKind::Let, start.linkTo);
     CallByName(*dialog, "SyncOption", CallKind::Let, start.syncOption);
     Utility::ShowDialog(*dialog);
-    if (core::Module().gDialogCancelled) return std::nullopt;
+    if (dialog->DialogCancelled()) return std::nullopt;
     return LinkSettings{CStr(CallByName(*dialog, "LinkTo", CallKind::Get)),
                         CInt(CallByName(*dialog, "SyncOption", CallKind::Get))};
   };

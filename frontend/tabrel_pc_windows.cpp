@@ -165,7 +165,7 @@ bool TabrelPC::ShowFileDialog(int16_t fileType, bool save, std::string& file,
   forms->DoEvents();
   RemoveMinimizeBox(*window);
   Utility::ShowDialog(*window);
-  if (core::Module().gDialogCancelled) {
+  if (window->DialogCancelled()) {
     file.clear();
     openAsTemplate = false;
     return false;

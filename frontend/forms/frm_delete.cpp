@@ -74,7 +74,7 @@ QWidget* DeleteForm::MakeWindow() {
     try {
       if (index == 0) {
         deleteOption_ = window->obDelOption[0]->isChecked() ? 0 : 1;
-        core::Module().gDialogCancelled = false;
+        SetDialogCancelled(false);
         Unload();
       } else if (index == 1) {
         Cancel();
@@ -99,7 +99,7 @@ void DeleteForm::FormLoad() {
 }
 
 void DeleteForm::Cancel() {
-  core::Module().gDialogCancelled = true;
+  SetDialogCancelled(true);
   Unload();
 }
 

@@ -120,15 +120,15 @@ void NewCategoryForm::FormLoad() {
     }
     Utility::CenterForm(box);
     emit box.txtCategory_Change();
-    core::Module().gDialogAbort = false;
+    SetDialogAborted(false);
   } catch (...) {
     ShowCritical(CurrentError().description());
-    core::Module().gDialogAbort = true;
+    SetDialogAborted(true);
   }
 }
 
 void NewCategoryForm::Ok() {
-  core::Module().gDialogCancelled = false;
+  SetDialogCancelled(false);
   const std::string typed = text::Utf8ToCp(window().txtCategory->text().toStdString());
   const Ref<TabrelPC> owner = RefCast<TabrelPC>(owner_);
   if (!owner) RaiseRuntimeError(kObjectVariableNotSet);
@@ -143,7 +143,7 @@ void NewCategoryForm::Ok() {
 }
 
 void NewCategoryForm::Cancel() {
-  core::Module().gDialogCancelled = true;
+  SetDialogCancelled(true);
   Unload();
 }
 

@@ -161,12 +161,12 @@ void PropertiesForm::Ok() {
   const std::string typed = fs::SystemPath(window().txtLinkTo->text().toStdString());
   linkTo_ = typed;
   syncOption_ = static_cast<int16_t>(window().CheckedSyncOption());
-  core::Module().gDialogCancelled = false;
+  SetDialogCancelled(false);
   Unload();
 }
 
 void PropertiesForm::Cancel() {
-  core::Module().gDialogCancelled = true;
+  SetDialogCancelled(true);
   Unload();
 }
 

@@ -271,13 +271,13 @@ void RootDirectoryForm::Ok() {
     text.setFocus();
     return;
   }
-  core::Module().gDialogCancelled = false;
+  SetDialogCancelled(false);
   directory_ = choice.directory;
   Unload();
 }
 
 void RootDirectoryForm::Cancel() {
-  core::Module().gDialogCancelled = true;
+  SetDialogCancelled(true);
   Unload();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // frmRootDirectory: the modal folder chooser. The caller sets "Directory",
-// shows it through Utility::ShowDialog and, unless gDialogCancelled is set
+// shows it through Utility::ShowDialog and, unless the form is marked cancelled
 // afterwards, reads "Directory" (a system path), also after the dialog has
 // unloaded. Drive1 lists the user's home and the mounted file systems, Dir1 is
 // the folder tree, txtDirectory the path typed or picked. OK takes an existing

@@ -11,7 +11,6 @@
 #include <QTreeWidget>
 
 #include "core/file_mode.h"
-#include "core/module_state.h"
 #include "core/session.h"
 #include "doc/sdk_document.h"
 #include "frontend/file_choice.h"
@@ -52,7 +51,7 @@ void SaveForm::cmdOkCancel_Click(int index) {
   if (index == 1) {
     fileName_.clear();
     openAsTemplate_ = false;
-    core::Module().gDialogCancelled = true;
+    SetDialogCancelled(true);
     Unload();
     return;
   }
@@ -70,7 +69,7 @@ void SaveForm::cmdOkCancel_Click(int index) {
       w.txtWorkbook->setFocus();
       return;
     }
-    core::Module().gDialogCancelled = false;
+    SetDialogCancelled(false);
     const std::string home = Home();
     std::string path;
     if (SaveMode()) {
