@@ -1,8 +1,8 @@
 #include "core/database_record.h"
 
+#include "hotsync/database_format.h"
 #include "platform/error/error.h"
 #include "platform/error/runtime_errors.h"
-#include "platform/hotsync/database_format.h"
 
 namespace brevora::core {
 

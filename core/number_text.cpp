@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "conversions/tabrelc.h"
 #include "platform/error/error.h"
 #include "platform/error/runtime_errors.h"
-#include "support/tabrelc.h"
 
 namespace brevora::core {
 

@@ -11,9 +11,9 @@
 #include "core/session.h"
 #include "core/user_manager.h"
 #include "frontend/tabrel_pc.h"
+#include "hotsync/user_install.h"
 #include "platform/error/error.h"
 #include "platform/error/runtime_errors.h"
-#include "platform/hotsync/user_install.h"
 
 namespace brevora::frontend {
 namespace {
