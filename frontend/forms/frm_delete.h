@@ -9,6 +9,7 @@
 #include <array>
 
 #include "frontend/forms/qt_form.h"
+#include "platform/automation/member_table.h"
 
 class QGroupBox;
 class QPushButton;
@@ -46,6 +47,7 @@ class DeleteForm : public QtForm {
   Variant InvokeMember(std::string_view name, CallKind kind, Args args) override;
 
  private:
+  static const MemberTable<DeleteForm>& Members();
   frmDelete& window() const;
   void Cancel();
 

@@ -18,11 +18,11 @@
 #include "frontend/tabrel_pc.h"
 #include "platform/automation/call_by_name.h"
 #include "platform/automation/convert.h"
+#include "platform/automation/member_table.h"
 #include "platform/error/error.h"
 #include "platform/error/runtime_errors.h"
 #include "platform/services/help.h"
 #include "platform/services/message_box.h"
-#include "platform/text/case.h"
 #include "platform/text/codepage.h"
 
 namespace brevora::frontend::forms {
@@ -147,22 +147,21 @@ void NewCategoryForm::Cancel() {
   Unload();
 }
 
+const MemberTable<NewCategoryForm>& NewCategoryForm::Members() {
+  using F = NewCategoryForm;
+  static const MemberTable<NewCategoryForm> table{
+      {"Category", CallKind::Get, [](F& f, Args) { return Variant(f.category_); }},
+      {"Category", CallKind::Let, [](F& f, Args a) { f.category_ = CStr(a[0]); }},
+      {"oTabrelPC", CallKind::Get, [](F& f, Args) { return Variant(f.owner_); }},
+      {"oTabrelPC", CallKind::Let,
+       [](F& f, Args a) { f.owner_ = ObjectOrNothing<Dispatch>(a[0]); }},
+      {"oTabrelPC", CallKind::Set,
+       [](F& f, Args a) { f.owner_ = ObjectOrNothing<Dispatch>(a[0]); }}};
+  return table;
+}
+
 Variant NewCategoryForm::InvokeMember(std::string_view name, CallKind kind, Args args) {
-  const std::string member = text::LCase(name);
-  const bool read = kind == CallKind::Get || kind == CallKind::Method;
-  if (member == "category") {
-    if (read) return Variant(category_);
-    if (kind != CallKind::Let || args.size() != 1) RaiseRuntimeError(kWrongArgumentCount);
-    category_ = CStr(args[0]);
-    return Variant();
-  }
-  if (member == "otabrelpc") {
-    if (read) return Variant(owner_);
-    if (args.size() != 1) RaiseRuntimeError(kWrongArgumentCount);
-    owner_ = ObjectOrNothing<Dispatch>(args[0]);
-    return Variant();
-  }
-  return QtForm::InvokeMember(name, kind, args);
+  return Members().Invoke(*this, name, kind, args);
 }
 
 }  // namespace brevora::frontend::forms

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "frontend/forms/qt_form.h"
+#include "platform/automation/member_table.h"
 
 class QLabel;
 class QLineEdit;
@@ -57,6 +58,7 @@ class NewCategoryForm : public QtForm {
   Variant InvokeMember(std::string_view name, CallKind kind, Args args) override;
 
  private:
+  static const MemberTable<NewCategoryForm>& Members();
   frmNewCategory& window() const;
   void Ok();
   void Cancel();

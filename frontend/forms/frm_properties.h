@@ -12,6 +12,7 @@
 #include <string>
 
 #include "frontend/forms/qt_form.h"
+#include "platform/automation/member_table.h"
 
 class QGroupBox;
 class QLabel;
@@ -67,6 +68,7 @@ class PropertiesForm : public QtForm {
   Variant InvokeMember(std::string_view name, CallKind kind, Args args) override;
 
  private:
+  static const MemberTable<PropertiesForm>& Members();
   frmProperties& window() const;
   void cmdOkCancel_Click(int index);
   void cmdRemoveLink_Click();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "frontend/forms/qt_form.h"
+#include "platform/automation/member_table.h"
 
 class QComboBox;
 class QFileSystemModel;
@@ -75,6 +76,7 @@ class RootDirectoryForm : public QtForm {
   Variant InvokeMember(std::string_view name, CallKind kind, Args args) override;
 
  private:
+  static const MemberTable<RootDirectoryForm>& Members();
   frmRootDirectory& window() const;
   void Drive1_Change();
   void Dir1_Change();
