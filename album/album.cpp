@@ -5,13 +5,12 @@
 #include <set>
 
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 
 namespace brevora::album {
 namespace {
 
 constexpr int32_t kMaxInteger = std::numeric_limits<int16_t>::max();
-constexpr int32_t kOverflow = 6;
-constexpr int32_t kInvalidCall = 5;
 
 bool IsSlideNumber(int32_t n) { return n >= 1 && n <= kMaxInteger; }
 
@@ -122,7 +121,7 @@ void Album::ReplaceWith(const std::vector<OpenedSlide>& slides) {
   std::set<int16_t> numbers;
   for (const OpenedSlide& s : slides) {
     if (!IsSlideNumber(s.number) || !numbers.insert(s.number).second) {
-      RaiseRuntimeError(kInvalidCall);
+      RaiseRuntimeError(kInvalidProcedureCall);
     }
   }
   std::vector<SlideNode> entries;

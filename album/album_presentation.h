@@ -21,11 +21,10 @@
 #include "album/album.h"
 #include "album/decoded_picture.h"
 #include "album/presentation_chooser.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/temp_folder.h"
 
 namespace brevora::album {
-
-inline constexpr int32_t kInvalidPropertyValue = 380;
 
 // The album's folders of pictures: "tbrXXXXXX" in the system temporary folder,
 // removed with what is in them when they end.

@@ -4,13 +4,13 @@
 #include <unistd.h>
 
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 
 namespace brevora::album {
 namespace {
 
-constexpr int32_t kFileAlreadyExists = 58;
 constexpr int kAsideAttempts = 100;
 
 bool Exists(const std::string& path) {

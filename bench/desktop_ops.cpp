@@ -231,7 +231,7 @@ int main(int argc, char** argv) {
     forms->onCreate = [](testing::RecordingForm& form) {
       form.onModal = [](testing::RecordingForm& f) {
         f.SetProperty("Category", Variant("Bigger"));
-        core::Module().gDialogCancelled = false;
+        f.SetDialogCancelled(false);
       };
     };
     InstallFormFactory(forms);

@@ -2,6 +2,7 @@
 
 #include "platform/automation/class_registry.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 
 namespace brevora::core {
 
@@ -10,7 +11,7 @@ Application::~Application() = default;
 
 Ref<Application> NewApplication() {
   Ref<Application> app = RefCast<Application>(CreateObject(Application::kProgId));
-  if (!app) RaiseRuntimeError(429);
+  if (!app) RaiseRuntimeError(kCannotCreateObject);
   return app;
 }
 

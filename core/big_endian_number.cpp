@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 
 namespace brevora::core {
 namespace {
@@ -20,7 +21,7 @@ std::vector<uint8_t> InOrder(const std::array<uint8_t, N>& stored, int order) {
 
 template <std::size_t N>
 void FromOrder(std::array<uint8_t, N>& stored, int order, std::span<const uint8_t> bytes) {
-  if (bytes.size() < N) RaiseRuntimeError(9);
+  if (bytes.size() < N) RaiseRuntimeError(kSubscriptOutOfRange);
   for (std::size_t i = 0; i < N; ++i) {
     stored[order == kFileOrder ? i : N - 1 - i] = bytes[i];
   }
@@ -50,7 +51,7 @@ void BigEndian16::SetBytes(int order, std::span<const uint8_t> bytes) {
 int32_t BigEndian16::Value() const { return int32_t{bytes_[0]} << 8 | bytes_[1]; }
 
 void BigEndian16::SetValue(int32_t value) {
-  if (value < 0 || value > 0xFFFF) RaiseRuntimeError(6);
+  if (value < 0 || value > 0xFFFF) RaiseRuntimeError(kOverflow);
   bytes_ = {static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
 }
 
@@ -74,7 +75,7 @@ double BigEndian32::Value() const {
 
 void BigEndian32::SetValue(double value) {
   // The negated test also refuses NaN.
-  if (!(value >= 0.0 && value <= 4294967295.0)) RaiseRuntimeError(6);
+  if (!(value >= 0.0 && value <= 4294967295.0)) RaiseRuntimeError(kOverflow);
   const auto v = static_cast<uint32_t>(std::trunc(value));
   bytes_ = {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16),
             static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};

@@ -2,6 +2,7 @@
 
 #include "hotsync/database_format.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 
 namespace brevora::core {
 
@@ -19,14 +20,15 @@ void DatabaseRecord::SetData(std::vector<uint8_t> data) {
 
 void DatabaseRecord::SetDataSlice(std::shared_ptr<const std::vector<uint8_t>> file,
                                   std::size_t offset, std::size_t length) {
-  if (offset > file->size() || length > file->size() - offset) RaiseRuntimeError(9);
+  if (offset > file->size() || length > file->size() - offset)
+    RaiseRuntimeError(kSubscriptOutOfRange);
   data_ = std::span<const uint8_t>(*file).subspan(offset, length);
   file_ = std::move(file);
   owned_ = {};
 }
 
 void DatabaseRecord::SetUniqueID(int32_t id) {
-  if (id < 0) RaiseRuntimeError(6);
+  if (id < 0) RaiseRuntimeError(kOverflow);
   uniqueID_ = static_cast<uint32_t>(id) & hotsync::database_format::kMaxUniqueID;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/automation/class_registry.h"
 #include "platform/automation/convert.h"
+#include "platform/error/runtime_errors.h"
 
 namespace brevora::core {
 
@@ -23,9 +24,9 @@ const MemberTable<DeviceUser>& DeviceUser::Members() {
 }
 
 Ref<DeviceUser> DeviceUserOf(const Variant& v) {
-  if (!v.IsObject()) RaiseRuntimeError(424);
+  if (!v.IsObject()) RaiseRuntimeError(kObjectRequired);
   Ref<DeviceUser> user = RefCast<DeviceUser>(v.AsObject());
-  if (v.AsObject() && !user) RaiseRuntimeError(13);
+  if (v.AsObject() && !user) RaiseRuntimeError(kTypeMismatch);
   return user;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/automation/class_registry.h"
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 
 namespace brevora::core {
 
@@ -77,7 +78,7 @@ void ExtPDB::Open(std::string_view inFile) { Db().ReadFile(inFile, true); }
 void ExtPDB::Write(std::string_view destFile) { Db().WriteFile(destFile); }
 
 HandheldDatabase& ExtPDB::Db() {
-  if (!db_) RaiseRuntimeError(91);
+  if (!db_) RaiseRuntimeError(kObjectVariableNotSet);
   return *db_;
 }
 

@@ -11,6 +11,7 @@
 #include "hotsync/database_format.h"
 #include "hotsync/database_reader.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/files.h"
 #include "platform/time/dates.h"
 
@@ -38,7 +39,7 @@ void StoreText(std::array<uint8_t, N>& bytes, std::string_view text, std::size_t
 // outside the 32-bit field (which the conversion itself would saturate).
 void StoreDate(BigEndian32& field, double date) {
   const double seconds = std::round((date - kPalmEpoch) * dates::kSecondsPerDay);
-  if (!(seconds >= 0.0 && seconds <= 4294967295.0)) RaiseRuntimeError(6);
+  if (!(seconds >= 0.0 && seconds <= 4294967295.0)) RaiseRuntimeError(kOverflow);
   field.SetValue(dates::VbDateToPalm(date));
 }
 

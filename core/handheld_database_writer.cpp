@@ -7,6 +7,7 @@
 
 #include "core/handheld_database.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 
 namespace brevora::core {
 namespace {
@@ -48,7 +49,7 @@ HandheldDatabaseWriter::HandheldDatabaseWriter(HandheldDatabase& db) : db_(db) {
   // The writer refuses what the file cannot hold (6) before an empty slot is.
   writer_.emplace(h, Bytes(db.appInfoBlock_), Bytes(db.sortInfoBlock_), std::move(records),
                   hotsync::DatabaseWriter::Placement::Aligned);
-  if (emptySlot) RaiseRuntimeError(91);
+  if (emptySlot) RaiseRuntimeError(kObjectVariableNotSet);
 }
 
 void HandheldDatabaseWriter::WriteTo(fs::AtomicFile& out) {

@@ -1,7 +1,7 @@
 #pragma once
 // The connectivity module's state, one copy per thread: the thread's global
 // Session, the server pool the converters take Office applications from in
-// server mode, the help file of the dialogs and the two dialog flags.
+// server mode and the help file of the dialogs.
 //
 // The module starts on a thread the first time it is used there: GlobalSession()
 // (and the creation of any of the module's objects) runs Main once per thread.
@@ -20,8 +20,6 @@ struct ModuleState {
   Ref<Session> gSession;
   Ref<Dispatch> gServerPool;
   std::string gHelpFile;
-  bool gDialogAbort = false;
-  bool gDialogCancelled = false;
   bool started = false;  // Main has run (or is running) on this thread
 };
 

@@ -4,13 +4,14 @@
 
 #include "conversions/tabrelc.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 
 namespace brevora::core {
 
 std::string BigEndianBytes32(double value) {
-  if (!std::isfinite(value)) RaiseRuntimeError(6);
+  if (!std::isfinite(value)) RaiseRuntimeError(kOverflow);
   const double whole = std::nearbyint(value);  // halves to even, as CLng rounds
-  if (whole < -2147483648.0 || whole > 4294967295.0) RaiseRuntimeError(6);
+  if (whole < -2147483648.0 || whole > 4294967295.0) RaiseRuntimeError(kOverflow);
   const auto bits = static_cast<uint32_t>(static_cast<int64_t>(whole));
   char bytes[4];
   FlipDWordToStr(static_cast<int32_t>(bits), bytes);
@@ -24,7 +25,7 @@ std::string BigEndianBytes16(int32_t value) {
 }
 
 std::string ByteChar(int32_t value) {
-  if (value < 0 || value > 255) RaiseRuntimeError(5);
+  if (value < 0 || value > 255) RaiseRuntimeError(kInvalidProcedureCall);
   return std::string(1, static_cast<char>(static_cast<unsigned char>(value)));
 }
 
@@ -42,7 +43,7 @@ double BitAndDecimal(std::string_view a, std::string_view b) {
 
 void AddChecked(int16_t& value, int16_t amount) {
   const int32_t sum = int32_t{value} + int32_t{amount};
-  if (sum < INT16_MIN || sum > INT16_MAX) RaiseRuntimeError(6);
+  if (sum < INT16_MIN || sum > INT16_MAX) RaiseRuntimeError(kOverflow);
   value = static_cast<int16_t>(sum);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/automation/class_registry.h"
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 
 namespace brevora::core {
 
@@ -84,7 +85,7 @@ void Session::InitFirstSession() {
 
 void Session::LoadGlobalSettings() {
   const Ref<Session> global = Module().gSession;
-  if (!global) RaiseRuntimeError(91);
+  if (!global) RaiseRuntimeError(kObjectVariableNotSet);
   if (global.get() == this) return;
   // Copied as they are: the user and the server settings come with the shared
   // user manager. Assigning them again through the setters would switch server
@@ -114,7 +115,7 @@ Ref<Application> Session::GetTabrelPC() {
 }
 
 UserManager& Session::Users() const {
-  if (!userManager_) RaiseRuntimeError(91);
+  if (!userManager_) RaiseRuntimeError(kObjectVariableNotSet);
   return *userManager_;
 }
 

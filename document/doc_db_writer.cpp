@@ -7,6 +7,7 @@
 #include "document/handheld_records.h"
 #include "document/markup.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/paths.h"
 
 namespace brevora::doc {
@@ -34,7 +35,7 @@ void DocDatabaseWriter::Fill(core::HandheldDatabase& db) const {
       texts.push_back(pieces.emplace_back(std::move(piece)));
   }
 
-  if (textLength > 0xFFFFFFFFu) RaiseRuntimeError(6);
+  if (textLength > 0xFFFFFFFFu) RaiseRuntimeError(kOverflow);
 
   HandheldHeader header;
   header.editable = fields_.editable;

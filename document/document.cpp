@@ -14,6 +14,7 @@
 #include "document/markup.h"
 #include "document/word_link_step.h"
 #include "platform/automation/class_registry.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/file_error.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
@@ -26,8 +27,6 @@ namespace {
 const ClassRegistration registration(Document::kProgId, Document::kClsid,
                                      [] { return Ref<Dispatch>(MakeRef<Document>()); });
 
-constexpr int32_t kSubscriptOutOfRange = 9;
-constexpr int32_t kNotImplementedError = 0x114;
 constexpr const char* kSupportAddress = "support@orvanex.com";
 
 std::string OpenMessage(std::string_view file) {
@@ -86,7 +85,7 @@ bool Document::InitFromDefaults() {
 // ---- Session -----------------------------------------------------------------
 
 void Document::SetSession(Ref<core::Session> session) {
-  if (!session) RaiseRuntimeError(91);
+  if (!session) RaiseRuntimeError(kObjectVariableNotSet);
   Ref<core::Application> app = session->GetTabrelPC();
   session_ = std::move(session);
   app_ = std::move(app);
@@ -116,15 +115,16 @@ void Document::SetFullPath(std::string_view path) {
 std::string Document::UserFilePath(std::string_view user, std::string_view category,
                                    std::string_view name) const {
   try {
-    if (!fs::IsPlainName(category) || !fs::IsPlainName(name)) fs::RaiseFileError(fs::kBadFileName);
-    if (!app_) RaiseRuntimeError(91);
+    if (!fs::IsPlainName(category) || !fs::IsPlainName(name)) fs::RaiseFileError(kBadFileName);
+    if (!app_) RaiseRuntimeError(kObjectVariableNotSet);
     app_->SetFileMode(core::kScrivaneMode);
     const Ref<core::Session>& session = app_->Session();
-    if (!session) RaiseRuntimeError(91);
+    if (!session) RaiseRuntimeError(kObjectVariableNotSet);
     if (!user.empty()) {
       app_->SetCurrentUser(user);
       if (!text::EqualsNoCase(session->UserName(), core::Trim(user))) {
-        RaiseError(5, "", "There is no handheld user named '" + std::string(user) + "'.");
+        RaiseError(kInvalidProcedureCall, "",
+                   "There is no handheld user named '" + std::string(user) + "'.");
       }
     }
     const std::string folder = app_->HomeDirectory() + std::string(category);
@@ -185,7 +185,7 @@ bool Document::InitFromSCV(std::string_view file) {
 void Document::WriteToDisk(std::string_view file, bool updateLink) {
   try {
     if (!file.empty()) fullPath_ = file;
-    if (fullPath_.empty()) core::RaiseModuleError(kNotNamedError, kNotNamedText);
+    if (fullPath_.empty()) core::RaiseModuleError(core::kNotNamedError, kNotNamedText);
     if (headerOnly_) {
       // The text comes from the file the header was read from, also when the
       // document is saved under another name.
@@ -250,7 +250,7 @@ bool Document::OpenFromHTMLFile(std::string_view file) {
 void Document::WriteToTextFile(std::string_view file) {
   try {
     if (!file.empty()) fullPath_ = file;
-    if (fullPath_.empty()) core::RaiseModuleError(kNotNamedError, kNotNamedText);
+    if (fullPath_.empty()) core::RaiseModuleError(core::kNotNamedError, kNotNamedText);
     WriteDocumentTextFile(model_, fullPath_);
   } catch (...) {
     throw Wrap32760(CurrentError(), "Document.WriteToTextFile",
@@ -322,7 +322,7 @@ std::vector<uint8_t> Document::StringToBytes(std::string_view s, int32_t n) {
 void Document::WriteToZazerDB(Dispatch& zazerDB) { WriteDocumentServerDatabase(model_, zazerDB); }
 
 bool Document::OpenFromZazerDB(const Variant&) {
-  RaiseError(kObjectError + kNotImplementedError, "OpenFromZazerDB",
+  RaiseError(kObjectError + core::kNotImplementedError, "OpenFromZazerDB",
              "Function not yet implemented.");
 }
 

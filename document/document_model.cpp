@@ -2,14 +2,11 @@
 
 #include "core/module_error.h"
 #include "document/document_errors.h"
+#include "platform/error/runtime_errors.h"
 
 namespace brevora::doc {
 
-namespace {
-
-constexpr int32_t kSubscriptOutOfRange = 9;
-
-}  // namespace
+namespace {}  // namespace
 
 void DocumentModel::SetCursorEndPos(int32_t value) {
   header.CursorEndPos = value < header.readingPosition ? header.readingPosition : value;
@@ -17,7 +14,7 @@ void DocumentModel::SetCursorEndPos(int32_t value) {
 
 void DocumentModel::SetPassword(std::string_view value) {
   if (value.size() > kMaxNameLength) {
-    core::RaiseModuleError(kFieldTooLongError,
+    core::RaiseModuleError(core::kFieldTooLongError,
                            "Password field can hold " + std::to_string(kMaxNameLength) + ".");
   }
   header.password = value;
@@ -25,7 +22,7 @@ void DocumentModel::SetPassword(std::string_view value) {
 
 void DocumentModel::SetDocName(std::string_view value) {
   if (value.size() > kMaxNameLength) {
-    core::RaiseModuleError(kFieldTooLongError,
+    core::RaiseModuleError(core::kFieldTooLongError,
                            "Document name can hold " + std::to_string(kMaxNameLength) + ".");
   }
   header.DocName = value;

@@ -12,6 +12,7 @@
 #include "document/handheld_format.h"
 #include "document/palmdoc_db_reader.h"
 #include "document/palmdoc_db_writer.h"
+#include "platform/error/runtime_errors.h"
 
 namespace brevora::doc {
 
@@ -54,7 +55,7 @@ void ApplyHandheld(HandheldRead read, DocumentModel& model) {
 // ---- The suite's handheld document database ----
 
 void WriteDocumentDatabase(const DocumentModel& model, std::string_view file) {
-  if (!model.blocks) RaiseRuntimeError(91);
+  if (!model.blocks) RaiseRuntimeError(kObjectVariableNotSet);
   const HandheldFields fields =
       FieldsForWriting(model, DocDatabaseWriter::DatabaseName(model.header.DocName, file));
   const std::vector<std::string_view> texts = model.blocks->Texts();
@@ -77,7 +78,7 @@ void ReadDocumentDatabase(const core::HandheldDatabase& db, std::string_view fil
 // ---- PalmDOC ----
 
 void WritePalmDocDatabase(const DocumentModel& model, std::string_view file) {
-  if (!model.blocks) RaiseRuntimeError(91);
+  if (!model.blocks) RaiseRuntimeError(kObjectVariableNotSet);
   const HandheldFields fields =
       FieldsForWriting(model, PalmDocWriter::DatabaseName(model.header.DocName, file));
   const std::vector<std::string_view> texts = model.blocks->Texts();

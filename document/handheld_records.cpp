@@ -12,6 +12,7 @@
 #include "hotsync/database_format.h"
 #include "platform/bytes/big_endian.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/time/dates.h"
 
 namespace brevora::doc {
@@ -23,8 +24,6 @@ using bytes::StoreBigEndian16;
 using bytes::StoreBigEndian32;
 
 namespace {
-
-constexpr int32_t kOverflow = 6;
 
 uint8_t CheckedByte(int32_t value) {
   if (value < 0 || value > 0xFF) RaiseRuntimeError(kOverflow);
@@ -43,9 +42,7 @@ uint32_t CheckedLong(int64_t value) {
 
 }  // namespace
 
-void RaiseBadRecord(const std::string& message) {
-  RaiseError(core::kInvalidFileFormat, "", message);
-}
+void RaiseBadRecord(const std::string& message) { RaiseError(kInvalidFileFormat, "", message); }
 
 std::vector<uint8_t> EncodeHeaderRecord(const HandheldHeader& h) {
   const uint16_t n = CheckedWord(h.recordCount);

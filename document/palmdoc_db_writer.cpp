@@ -8,6 +8,7 @@
 #include "document/handheld_format.h"
 #include "document/handheld_records.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 
 namespace brevora::doc {
 
@@ -24,7 +25,7 @@ void PalmDocWriter::Fill(core::HandheldDatabase& db) const {
   std::string text;
   size_t length = 0;
   for (std::string_view block : blocks_) length += block.size();
-  if (length > 0xFFFFFFFFu) RaiseRuntimeError(6);
+  if (length > 0xFFFFFFFFu) RaiseRuntimeError(kOverflow);
   text.reserve(length);
   for (std::string_view block : blocks_) text += block;
 

@@ -7,6 +7,7 @@
 #include "document/markup.h"
 #include "document/scv_format.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 
 namespace brevora::doc {
 
@@ -26,10 +27,10 @@ std::string ScvWriter::Quoted(std::string_view text) {
 }
 
 std::string ScvWriter::FormatSeconds(double value) {
-  if (!std::isfinite(value)) RaiseRuntimeError(6);
+  if (!std::isfinite(value)) RaiseRuntimeError(kOverflow);
   char buffer[400];
   auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-  if (ec != std::errc()) RaiseRuntimeError(6);
+  if (ec != std::errc()) RaiseRuntimeError(kOverflow);
   return std::string(buffer, end);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/automation/call_by_name.h"
 #include "platform/automation/class_registry.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/file_error.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
@@ -34,7 +35,7 @@ SDK_Document::SDK_Document() = default;
 SDK_Document::~SDK_Document() = default;
 
 void SDK_Document::SetSession(Ref<core::Session> session) {
-  if (!session) RaiseRuntimeError(91);
+  if (!session) RaiseRuntimeError(kObjectVariableNotSet);
   HoldSession(std::move(session));
 }
 
@@ -103,8 +104,7 @@ void SDK_Document::RemoveFromUser(std::string_view user, std::string_view catego
                                   std::string_view document) {
   RunWrapped("SDK_Document.RemoveFromUser", "Could not remove from user.", [&] {
     // Names come from callers outside: they must stay inside the category folder.
-    if (!fs::IsPlainName(category) || !fs::IsPlainName(document))
-      fs::RaiseFileError(fs::kBadFileName);
+    if (!fs::IsPlainName(category) || !fs::IsPlainName(document)) fs::RaiseFileError(kBadFileName);
     // Documents: so that the path ends in ".scv", whatever mode the Session was in.
     App().SetFileMode(core::kScrivaneMode);
     App().SetCurrentUser(user);

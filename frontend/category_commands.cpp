@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "core/module_state.h"
 #include "frontend/category_folders.h"
 #include "frontend/form_factory.h"
 #include "frontend/name_validator.h"
@@ -40,7 +39,7 @@ std::optional<std::string> AskCategoryName(TabrelPC& app, const std::string& cur
   CallByName(*dialog, "oTabrelPC", CallKind::Set, Ref<Dispatch>(&app));
   CallByName(*dialog, "Category", CallKind::Let, current);
   Utility::ShowDialog(*dialog);
-  if (core::Module().gDialogCancelled) {
+  if (dialog->DialogCancelled()) {
     dialog->Unload();
     return std::nullopt;
   }
@@ -53,7 +52,7 @@ std::optional<std::string> AskCategoryName(TabrelPC& app, const std::string& cur
 std::optional<int> AskDeleteOption() {
   const Ref<Form> dialog = Forms()->Create("frmDelete");
   Utility::ShowDialog(*dialog);
-  if (core::Module().gDialogCancelled) {
+  if (dialog->DialogCancelled()) {
     dialog->Unload();
     return std::nullopt;
   }
@@ -132,7 +131,7 @@ void Delete(TabrelPC& app, CategoryList& list) {
       }
     } catch (...) {
       const AutomationError error = CurrentError();
-      if (error.number() != fs::kFileNotFound) {
+      if (error.number() != kFileNotFound) {
         Show(error.description(), MsgIcon::Critical);
         return;
       }
@@ -204,7 +203,7 @@ void ManageCategory(TabrelPC& app, CategoryList& list, CategoryAction action) {
     }
   } catch (...) {
     const AutomationError error = CurrentError();
-    if (error.number() == fs::kPathFileAccess) {
+    if (error.number() == kPathFileAccess) {
       Show(kLockedMessage, MsgIcon::Information);
     } else {
       Show(error.description(), MsgIcon::Critical);

@@ -55,7 +55,7 @@ struct DialogScript {
           }
           options.pop_front();
         }
-        core::Module().gDialogCancelled = cancel;
+        f.SetDialogCancelled(cancel);
       };
     };
   }

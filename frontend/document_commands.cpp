@@ -120,7 +120,7 @@ LabelEdit RenameDocument(TabrelPC& app, const std::string& category, const std::
     // document with its letter case changed may be renamed.
     if (const std::optional<std::string> held = Existing(folder, newName);
         held && !text::EqualsNoCase(*held, fs::FileNamePart(oldPath))) {
-      fs::RaiseFileError(fs::kFileAlreadyExists);
+      fs::RaiseFileError(kFileAlreadyExists);
     }
     fs::RenameNoReplace(oldPath, newPath);
     try {
@@ -151,7 +151,7 @@ void MoveDocuments(TabrelPC& app, const std::string& source, const std::string& 
       if (!list.IsSelected(row)) continue;
       const std::string wanted = core::AddFileModeExtension(list.Text(row), mode);
       const std::string name = inSource.Find(wanted).value_or(wanted);
-      if (inTarget.Find(name)) fs::RaiseFileError(fs::kFileAlreadyExists);
+      if (inTarget.Find(name)) fs::RaiseFileError(kFileAlreadyExists);
       const std::string oldPath = fs::JoinPath(sourceFolder, name);
       try {
         app.MakeDirty(oldPath);

@@ -1,12 +1,12 @@
 #include "frontend/file_link_edit.h"
 
 #include "core/file_mode.h"
-#include "core/module_state.h"
 #include "frontend/form_factory.h"
 #include "frontend/show_dialog.h"
 #include "platform/automation/call_by_name.h"
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/paths.h"
 
 namespace brevora::frontend {
@@ -50,7 +50,7 @@ class OpenedFile {
 
 std::string ListRowPath(std::string_view home, std::string_view category, std::string_view rowName,
                         int mode) {
-  if (!fs::IsPlainName(category) || !fs::IsPlainName(rowName)) RaiseRuntimeError(52);
+  if (!fs::IsPlainName(category) || !fs::IsPlainName(rowName)) RaiseRuntimeError(kBadFileName);
   const std::string file = core::AddFileModeExtension(rowName, static_cast<int16_t>(mode));
   return std::string(home) + std::string(category) + "\\" + file;
 }
@@ -61,7 +61,7 @@ LinkDialog PropertiesDialog() {
     CallByName(*dialog, "LinkTo", CallKind::Let, start.linkTo);
     CallByName(*dialog, "SyncOption", CallKind::Let, start.syncOption);
     Utility::ShowDialog(*dialog);
-    if (core::Module().gDialogCancelled) return std::nullopt;
+    if (dialog->DialogCancelled()) return std::nullopt;
     return LinkSettings{CStr(CallByName(*dialog, "LinkTo", CallKind::Get)),
                         CInt(CallByName(*dialog, "SyncOption", CallKind::Get))};
   };

@@ -40,8 +40,22 @@ class Form : public Dispatch {
   // Loads the form when needed and takes the minimise button off its window.
   virtual void RemoveMinimizeBox() = 0;
 
+  // The form's outcome as a dialog (Utility::ShowDialog): its own handlers set
+  // it (Cancel and the close box: cancelled; OK: not), and the caller reads it
+  // once the dialog has closed, also after the form is unloaded.
+  bool DialogCancelled() const { return dialogCancelled_; }
+  void SetDialogCancelled(bool cancelled) { dialogCancelled_ = cancelled; }
+  // Set by a load that finds the dialog can't run: ShowDialog then unloads the
+  // form unseen.
+  bool DialogAborted() const { return dialogAborted_; }
+  void SetDialogAborted(bool aborted) { dialogAborted_ = aborted; }
+
  protected:
   ~Form() override;
+
+ private:
+  bool dialogCancelled_ = false;
+  bool dialogAborted_ = false;
 };
 
 class FormFactory {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 
 namespace brevora::frontend {
 
@@ -14,7 +15,6 @@ FormFactory::~FormFactory() = default;
 
 namespace {
 
-constexpr int32_t kCannotCreate = 429;
 constexpr const char* kSource = "TabrelPC";
 constexpr const char* kNoDisplay = "No display is available.";
 
@@ -67,19 +67,19 @@ std::shared_ptr<FormFactory> LoadForms(const std::string& libraryPath) {
   void* library = dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!library) {
     const char* reason = dlerror();
-    RaiseError(kCannotCreate, kSource,
+    RaiseError(kCannotCreateObject, kSource,
                std::string("The windows could not be loaded (") + (reason ? reason : libraryPath) +
                    ").  " + kNoDisplay);
   }
   using Install = int (*)();
   auto install = reinterpret_cast<Install>(dlsym(library, kInstallFormsSymbol));
   if (!install) {
-    RaiseError(kCannotCreate, kSource,
+    RaiseError(kCannotCreateObject, kSource,
                "The windows could not be loaded (" + libraryPath + " has no " +
                    kInstallFormsSymbol + ").  " + kNoDisplay);
   }
   std::shared_ptr<FormFactory> factory = install() == 0 ? LoadedFormFactory() : nullptr;
-  if (!factory) RaiseError(kCannotCreate, kSource, kNoDisplay);
+  if (!factory) RaiseError(kCannotCreateObject, kSource, kNoDisplay);
   return factory;
 }
 

@@ -1,16 +1,13 @@
 #include "frontend/show_dialog.h"
 
-#include "core/module_state.h"
-
 namespace brevora::frontend::Utility {
 
 void ShowDialog(Form& form) {
-  core::ModuleState& module = core::Module();
-  module.gDialogCancelled = false;
-  module.gDialogAbort = false;
+  form.SetDialogCancelled(false);
+  form.SetDialogAborted(false);
   form.Load();
-  if (module.gDialogAbort) {
-    module.gDialogCancelled = true;
+  if (form.DialogAborted()) {
+    form.SetDialogCancelled(true);
     form.Unload();
     return;
   }

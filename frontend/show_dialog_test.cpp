@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/module_state.h"
 #include "core/on_fresh_thread.h"
 #include "frontend/testing/frontend_test_support.h"
 
@@ -36,21 +35,20 @@ TEST(ShowDialog, ShowsModallyUnlessTheLoadAborts) {
   for (const auto& c : cases) {
     core::OnFreshThread([&] {
       test::FakeForms forms;
-      core::ModuleState& module = core::Module();
-      // Flags left over from an earlier dialog do not count.
-      module.gDialogCancelled = !c.cancelled;
-      module.gDialogAbort = true;
       Ref<Form> form = forms->Create("frmNewCategory");
+      // Marks left over from an earlier showing do not count.
+      form->SetDialogCancelled(!c.cancelled);
+      form->SetDialogAborted(true);
       auto& fake = static_cast<RecordingForm&>(*form);
-      fake.onLoad = [&](RecordingForm&) {
-        EXPECT_FALSE(module.gDialogAbort);
-        module.gDialogAbort = c.abortLoad;
+      fake.onLoad = [&](RecordingForm& f) {
+        EXPECT_FALSE(f.DialogAborted());
+        f.SetDialogAborted(c.abortLoad);
       };
-      fake.onModal = [&](RecordingForm&) { module.gDialogCancelled = c.cancelledByUser; };
+      fake.onModal = [&](RecordingForm& f) { f.SetDialogCancelled(c.cancelledByUser); };
       forms->ClearLog();
       Utility::ShowDialog(*form);
       EXPECT_EQ(forms->Log(), c.log) << c.name;
-      EXPECT_EQ(module.gDialogCancelled, c.cancelled) << c.name;
+      EXPECT_EQ(form->DialogCancelled(), c.cancelled) << c.name;
     });
   }
 }

@@ -12,6 +12,7 @@
 #include "platform/automation/class_registry.h"
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/file_error.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
@@ -35,11 +36,11 @@ void MakeOneFolder(const std::string& path) {
 }
 
 Ref<core::Session> SessionOf(const Variant& value) {
-  if (!value.IsObject()) RaiseRuntimeError(424);
+  if (!value.IsObject()) RaiseRuntimeError(kObjectRequired);
   const Ref<Dispatch>& object = value.AsObject();
   if (!object) return nullptr;
   Ref<core::Session> session = RefCast<core::Session>(object);
-  if (!session) RaiseRuntimeError(13);
+  if (!session) RaiseRuntimeError(kTypeMismatch);
   return session;
 }
 
@@ -170,7 +171,7 @@ TabrelPC::TabrelPC() : session_(core::GlobalSession()) {}
 TabrelPC::~TabrelPC() = default;
 
 core::Session& TabrelPC::S() const {
-  if (!session_) RaiseRuntimeError(91);
+  if (!session_) RaiseRuntimeError(kObjectVariableNotSet);
   return *session_;
 }
 
@@ -237,7 +238,7 @@ void TabrelPC::SetHomeDirectory(std::string_view path) {
 std::string TabrelPC::GetSyncPath(int32_t fileType) const {
   const std::string userFolder = S().GetUserManager()->CurrentUser()->Path();
   // No current user: there is no folder to build on (never the file system's root).
-  if (userFolder.empty()) RaiseRuntimeError(91);
+  if (userFolder.empty()) RaiseRuntimeError(kObjectVariableNotSet);
   return fs::WithSeparator(userFolder) + core::FileModeFolder(fileType);
 }
 
@@ -248,7 +249,7 @@ bool TabrelPC::IsCustomHomeDirectory() const {
 }
 
 std::string TabrelPC::HotSyncHome() const {
-  RaiseError(380, "TabrelPC.HotSyncHome", "Function Depreciated");
+  RaiseError(kInvalidPropertyValue, "TabrelPC.HotSyncHome", "Function Depreciated");
 }
 
 void TabrelPC::ShutdownPooling() { core::SetServerPool(nullptr); }

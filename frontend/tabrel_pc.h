@@ -22,8 +22,13 @@
 #include "core/application.h"
 #include "core/session.h"
 #include "platform/automation/member_table.h"
+#include "platform/error/error.h"
 
 namespace brevora::frontend {
+
+// The one number of the application object's own errors (a user id that is not
+// properly installed, an about box that can't open).
+inline constexpr int32_t kTabrelPcError = kObjectError + 1;
 
 class TabrelPC : public Dispatchable<TabrelPC, core::Application> {
  public:

@@ -22,7 +22,7 @@ Ref<Form> LoadAboutBox(TabrelPC& owner) {
     box->Load();
     return box;
   } catch (...) {
-    throw AutomationError(kObjectError + 1, "TabrelPC",
+    throw AutomationError(kTabrelPcError, "TabrelPC",
                           "Could not open about box.   " + CurrentError().description());
   }
 }

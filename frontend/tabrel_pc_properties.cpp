@@ -48,7 +48,7 @@ void TabrelPC::ResetAllProperties(std::string_view fileName) {
     struct stat st {};
     const std::string native = fs::NativePath(fileName);
     if (lstat(native.c_str(), &st) != 0) fs::RaiseErrno(errno);
-    if (!S_ISREG(st.st_mode)) fs::RaiseFileError(fs::kPathFileAccess);
+    if (!S_ISREG(st.st_mode)) fs::RaiseFileError(kPathFileAccess);
     fs::RemoveFile(fileName);
   });
 }

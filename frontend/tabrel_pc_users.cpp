@@ -13,6 +13,7 @@
 #include "frontend/tabrel_pc.h"
 #include "hotsync/user_install.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 
 namespace brevora::frontend {
 namespace {
@@ -21,7 +22,6 @@ constexpr const char* kUserName = "UserName";
 constexpr const char* kUserID = "UserID";
 constexpr const char* kCellWarn = "CellWarn";
 constexpr int32_t kDefaultCellWarn = 1500;
-constexpr int32_t kNotInstalledError = kObjectError + 1;
 
 // The number a stored "UserID" text starts with: blanks, an optional sign and
 // the digits up to the first other character. No digits, or a number outside
@@ -71,7 +71,7 @@ bool ProductInstalled(const char* productKey) {
 void TabrelPC::SetUserName(std::string_view name) {
   core::Session& session = S();
   if (!session.IsServerMode() && !session.GetUserManager()->GetNokiaDesktop()->IsInstalled()) {
-    RaiseError(380, "Brevora",
+    RaiseError(kInvalidPropertyValue, "Brevora",
                "Do not Let the UserName property unless using RivorOdurov or Nokia Desktop.");
   }
   core::SetRegistryString(session.RegistryKey(), kUserName, Variant(std::string(name)));
@@ -105,7 +105,7 @@ void TabrelPC::SetUserID(int32_t id) {
   users.SetCurrentUser(nullptr);  // no user is current: UserID reads 0
   folder.Restore();
   RaiseError(
-      kNotInstalledError, "Brevora",
+      kTabrelPcError, "Brevora",
       "This user id '" + std::to_string(id) +
           "' is not properly installed.  Try changing to a different user in the 'User:' list "
           "and check the user configuration using Palm Desktop.");

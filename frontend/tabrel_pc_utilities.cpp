@@ -13,6 +13,7 @@
 #include "frontend/tabrel_pc.h"
 #include "platform/automation/call_by_name.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/files.h"
 #include "platform/fs/open_file.h"
 #include "platform/fs/paths.h"
@@ -93,7 +94,7 @@ void TabrelPC::SetTitle(int32_t hWnd, std::string_view title) {
     if (name.empty()) name = "Untitled";
     const auto message = windows::WindowMessage::Title(WindowTitle("Microsoft Excel - " + name));
     if (!windows::Post(static_cast<windows::WindowHandle>(hWnd), message)) {
-      RaiseError(5, "", "Invalid window handle.");
+      RaiseError(kInvalidProcedureCall, "", "Invalid window handle.");
     }
   } catch (...) {
     throw Wrap32760(CurrentError(), "TabrelPC.SetTitle", "Could not set title");

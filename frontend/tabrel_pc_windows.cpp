@@ -18,6 +18,7 @@
 #include "platform/automation/call_by_name.h"
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/files.h"
 #include "platform/fs/folder_lock.h"
 #include "platform/services/message_box.h"
@@ -147,7 +148,7 @@ TabrelPC::StandAloneResult TabrelPC::OpenStandAlone(std::string_view command,
 }
 
 void TabrelPC::DoOpenStandAlone(std::string_view) {
-  RaiseError(380, "Tabrelpc",
+  RaiseError(kInvalidPropertyValue, "Tabrelpc",
              "Depreciated Function.  Please get updated version of Brevora Desktop");
 }
 
@@ -164,7 +165,7 @@ bool TabrelPC::ShowFileDialog(int16_t fileType, bool save, std::string& file,
   forms->DoEvents();
   RemoveMinimizeBox(*window);
   Utility::ShowDialog(*window);
-  if (core::Module().gDialogCancelled) {
+  if (window->DialogCancelled()) {
     file.clear();
     openAsTemplate = false;
     return false;

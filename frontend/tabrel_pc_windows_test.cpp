@@ -243,7 +243,7 @@ TEST(GetFileToOpenEX, OkReturnsTheWindowsFileAndTemplateAnswer) {
       form.onModal = [](RecordingForm& f) {
         f.SetProperty("FileName", Variant("/home/a/tabrel/Unfiled/Plan.tbr"));
         f.SetProperty("OpenAsTemplate", Variant(true));
-        core::Module().gDialogCancelled = false;
+        f.SetDialogCancelled(false);
       };
     };
     const DialogCall call =
@@ -268,7 +268,7 @@ TEST(GetFileToOpenEX, CancelReturnsNothing) {
     forms->onCreate = [&](RecordingForm& form) {
       form.onModal = [](RecordingForm& f) {
         f.SetProperty("FileName", Variant("/not/this.tbr"));
-        core::Module().gDialogCancelled = true;
+        f.SetDialogCancelled(true);
       };
     };
     for (const char* member : {"GetFileToOpen_Slidora", "GetFileToSave_Scrivane"}) {
@@ -297,7 +297,7 @@ TEST(GetFileToSaveEx, OkAndTheWrappers) {
     forms->onCreate = [](RecordingForm& form) {
       form.onModal = [](RecordingForm& f) {
         f.SetProperty("FileName", Variant("/home/a/scriv/Unfiled/Notes.scv"));
-        core::Module().gDialogCancelled = false;
+        f.SetDialogCancelled(false);
       };
     };
     std::string file = "Notes";

@@ -7,11 +7,6 @@
 #include "platform/text/case.h"
 
 namespace brevora::frontend {
-namespace {
-
-constexpr int32_t kNotInstalled = kObjectError + 1;
-
-}  // namespace
 
 std::vector<UserEntry> UserEntries(core::UserManager& users) {
   std::vector<UserEntry> entries;
@@ -63,7 +58,7 @@ UserChoice ChooseUser(TabrelPC& app, const std::vector<UserEntry>& entries, int 
       const AutomationError error = CurrentError();
       const std::string id =
           "This user id '" + std::to_string(entry.uid) + "' is not properly installed.  ";
-      if (error.number() != kNotInstalled) {
+      if (error.number() != kTabrelPcError) {
         services::ShowCritical(error.description());
         return {i, false, false};
       }

@@ -162,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   for (const bool readData : {true, false}) {
     HandheldDatabase db;
-    const bool read = Accepts(brevora::core::kInvalidFileFormat, [&] {
+    const bool read = Accepts(brevora::kInvalidFileFormat, [&] {
       const HandheldDatabaseReader reader(file);
       reader.Fill(db, readData);
     });
@@ -171,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // A read without data from the head alone (what ReadFile does).
   HandheldDatabase head;
-  const bool headRead = Accepts(brevora::core::kInvalidFileFormat, [&] {
+  const bool headRead = Accepts(brevora::kInvalidFileFormat, [&] {
     const HandheldDatabaseReader reader(start, size);
     reader.Fill(head, false);
   });

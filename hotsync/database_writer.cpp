@@ -6,6 +6,7 @@
 #include "hotsync/database_format.h"
 #include "platform/bytes/big_endian.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 
 namespace brevora::hotsync {
 namespace {
@@ -55,7 +56,7 @@ DatabaseWriter::DatabaseWriter(const DatabaseHeader& header, std::span<const uin
                                Placement placement)
     : header_(header), appInfo_(appInfo), sortInfo_(sortInfo), records_(std::move(records)) {
   const std::size_t n = records_.size();
-  if (n > fmt::kMaxRecords) RaiseRuntimeError(6);
+  if (n > fmt::kMaxRecords) RaiseRuntimeError(kOverflow);
 
   uint64_t offset = fmt::DataAreaOffset(n);
   uint64_t end = fmt::kHeaderSize;  // an empty database is the header alone
@@ -71,12 +72,12 @@ DatabaseWriter::DatabaseWriter(const DatabaseHeader& header, std::span<const uin
 
   dataOffsets_.reserve(n);
   for (const Record& r : records_) {
-    if (offset > UINT32_MAX) RaiseRuntimeError(6);
+    if (offset > UINT32_MAX) RaiseRuntimeError(kOverflow);
     dataOffsets_.push_back(static_cast<uint32_t>(offset));
     offset += r.data.size();
     end = offset;
   }
-  if (end > UINT32_MAX) RaiseRuntimeError(6);
+  if (end > UINT32_MAX) RaiseRuntimeError(kOverflow);
   header_.appInfoID = static_cast<uint32_t>(appInfoID);
   header_.sortInfoID = static_cast<uint32_t>(sortInfoID);
   header_.numRecords = static_cast<uint16_t>(n);

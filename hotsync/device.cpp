@@ -13,6 +13,7 @@
 #include "hotsync/device_names.h"
 #include "hotsync/device_state.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/time/dates.h"
@@ -313,10 +314,11 @@ int32_t Device::UnregisterConduit(int32_t handle) {
 }
 
 DeviceSession::DeviceSession(const std::string& folder, Faults faults) {
-  if (TheDevice()) RaiseError(5, "DeviceSession", "A device is open in this process already.");
+  if (TheDevice())
+    RaiseError(kInvalidProcedureCall, "DeviceSession", "A device is open in this process already.");
   fs::UniqueFd fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!fd)
-    RaiseError(76, "DeviceSession",
+    RaiseError(kPathNotFound, "DeviceSession",
                "The device folder " + folder + " can't be opened: " + std::strerror(errno));
   TheDevice() = std::make_unique<Device>(std::move(fd), faults);
 }

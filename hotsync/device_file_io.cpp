@@ -53,7 +53,7 @@ int32_t WriteWholeFile(
     return kSyncOk;
   } catch (const AutomationError& error) {
     if (hookFailure) std::rethrow_exception(hookFailure);
-    return error.number() == fs::kFileAlreadyExists ? kSyncErrExists : kSyncErrIo;
+    return error.number() == kFileAlreadyExists ? kSyncErrExists : kSyncErrIo;
   } catch (...) {
     if (hookFailure) std::rethrow_exception(hookFailure);
     return kSyncErrIo;

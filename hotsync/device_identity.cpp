@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/unique_fd.h"
@@ -96,7 +97,8 @@ std::optional<DeviceIdentity> ReadIdentity(const std::string& folder) {
 void WriteIdentity(const std::string& folder, const DeviceIdentity& identity) {
   const auto text = FormatIdentity(identity);
   if (!text)
-    RaiseError(5, "WriteIdentity", "The handheld's identity can't hold this user name or id.");
+    RaiseError(kInvalidProcedureCall, "WriteIdentity",
+               "The handheld's identity can't hold this user name or id.");
   fs::AtomicWrite(fs::SystemPath(folder + "/" + kIdentityFileName), *text);
 }
 

@@ -9,6 +9,7 @@
 #include "hotsync/device_file_io.h"
 #include "hotsync/sync_manager.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/unique_fd.h"
@@ -137,7 +138,8 @@ LogRun::LogRun(const std::string& userFolder, const std::string& heading)
   LogState& state = State();
   {
     std::lock_guard<std::mutex> lock(state.mutex);
-    if (!state.runPath.empty()) RaiseError(5, "LogRun", "A HotSync log run is open already.");
+    if (!state.runPath.empty())
+      RaiseError(kInvalidProcedureCall, "LogRun", "A HotSync log run is open already.");
   }
   std::string kept;
   if (fs::FileExists(path_) && fs::FileSize(path_) <= kMaxLogSize) {
@@ -154,14 +156,16 @@ LogRun::LogRun(const std::string& userFolder, const std::string& heading)
                              : slash == 0               ? "/"
                                                         : native.substr(0, slash);
   const fs::UniqueFd dir(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!dir) RaiseError(76, "LogRun", "The HotSync log's folder " + folder + " can't be opened.");
+  if (!dir)
+    RaiseError(kPathNotFound, "LogRun", "The HotSync log's folder " + folder + " can't be opened.");
   const int32_t rc = WriteWholeFile(
       dir.get(), native.substr(slash + 1), true,
       [&](const auto& sink) {
         sink(std::span(reinterpret_cast<const uint8_t*>(kept.data()), kept.size()));
       },
       false);
-  if (rc != kSyncOk) RaiseError(75, "LogRun", "The HotSync log " + native + " can't be written.");
+  if (rc != kSyncOk)
+    RaiseError(kPathFileAccess, "LogRun", "The HotSync log " + native + " can't be written.");
   std::lock_guard<std::mutex> lock(state.mutex);
   state.runPath = fs::NativePath(path_);
   state.runFailures = 0;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/file_lock.h"
 
 namespace brevora::hotsync {
@@ -16,14 +17,16 @@ std::optional<RunLock> RunLock::TryTake(const std::string& folder) {
   // Not following a link and not waiting on a FIFO put there under its name.
   fs::UniqueFd fd(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666));
   if (!fd)
-    RaiseError(75, "RunLock", "The lock file " + path + " can't be made: " + std::strerror(errno));
+    RaiseError(kPathFileAccess, "RunLock",
+               "The lock file " + path + " can't be made: " + std::strerror(errno));
   struct stat st {};
   if (fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    RaiseError(75, "RunLock", "The lock file " + path + " is not a file.");
+    RaiseError(kPathFileAccess, "RunLock", "The lock file " + path + " is not a file.");
   }
   if (const int err = fs::LockExclusive(fd.get(), fs::LockWait::kTry); err != 0) {
     if (err == EWOULDBLOCK) return std::nullopt;
-    RaiseError(75, "RunLock", "The lock file " + path + " can't be locked: " + std::strerror(err));
+    RaiseError(kPathFileAccess, "RunLock",
+               "The lock file " + path + " can't be locked: " + std::strerror(err));
   }
   return RunLock(std::move(fd));
 }

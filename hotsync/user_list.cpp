@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/registry/registry.h"
@@ -133,9 +134,9 @@ std::string UserListProblem(const PalmUser& user, const std::string& root) {
 
 void AddUser(const PalmUser& user) {
   const auto root = RootDirectory();
-  if (!root) RaiseRuntimeError(76);
+  if (!root) RaiseRuntimeError(kPathNotFound);
   if (const std::string problem = UserListProblem(user, *root); !problem.empty()) {
-    RaiseError(5, "AddUser", problem);
+    RaiseError(kInvalidProcedureCall, "AddUser", problem);
   }
   const std::string path = UsersFilePath(*root);
   // The other users must survive: a list that exists but can't be read fails

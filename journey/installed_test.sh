@@ -17,7 +17,8 @@ cmake=$1
 build=$(cd "$2" && pwd -P)
 libdir=$3
 work=$(cd "$(mktemp -d)" && pwd -P)
-trap 'rm -rf "$work"' EXIT
+xvfb=""
+trap '[ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 fail() {
   echo "installed_test: $*" >&2
   for f in "$work"/*.out "$work"/*.err; do
@@ -74,10 +75,23 @@ done
 # the registrations and the window (its picture is taken, then it closes).
 home="$work/home"
 mkdir "$home" "$work/device"
+# The X server picks a free display number itself and writes it when it is
+# ready (-displayfd), so a run beside other X servers never races for one.
+Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.err" &
+xvfb=$!
+for _ in $(seq 200); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb" 2>/dev/null || break
+  sleep 0.05
+done
+[ -s "$work/display" ] || fail "no virtual display: $(cat "$work/xvfb.err")"
 status=0
-env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM BREVORA_HOME="$home" BREVORA_SNAPSHOT="$work/window.png" \
-  xvfb-run -a -s "-screen 0 1280x800x24" env LD_DEBUG=libs LD_DEBUG_OUTPUT="$work/ld-window" \
+env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=":$(head -n 1 "$work/display")" BREVORA_HOME="$home" \
+  BREVORA_SNAPSHOT="$work/window.png" LD_DEBUG=libs LD_DEBUG_OUTPUT="$work/ld-window" \
   "$work/first/bin/brevora" >"$work/first-run.out" 2>"$work/first-run.err" || status=$?
+kill "$xvfb" 2>/dev/null
+wait "$xvfb" 2>/dev/null || true
+xvfb=""
 [ "$status" = 0 ] || fail "the installed brevora exited with $status"
 grep -q "first run" "$work/first-run.out" || fail "no first-run set-up"
 [ -s "$work/window.png" ] || fail "no picture of the window"

@@ -4,6 +4,7 @@
 #include "core/session.h"
 #include "office/desktop_windows.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/files.h"
 
 namespace brevora::office {
@@ -24,7 +25,7 @@ core::Application& Converter::App() {
 
 core::Session& Converter::OperationSession() {
   const Ref<core::Session>& session = App().Session();
-  if (!session) RaiseRuntimeError(91);
+  if (!session) RaiseRuntimeError(kObjectVariableNotSet);
   return *session;
 }
 

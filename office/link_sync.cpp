@@ -3,13 +3,14 @@
 #include <cmath>
 
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/files.h"
 
 namespace brevora::office {
 
 double DaysToSeconds(double date) {
   const double seconds = date * 86400.0;
-  if (!std::isfinite(seconds)) RaiseRuntimeError(6);
+  if (!std::isfinite(seconds)) RaiseRuntimeError(kOverflow);
   return seconds;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/automation/call_by_name.h"
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/text/case.h"
@@ -11,8 +12,6 @@
 namespace brevora::office {
 
 namespace {
-
-constexpr int32_t kInvalidCall = 5;
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && text::EqualsNoCase(text.substr(0, prefix.size()), prefix);
@@ -52,7 +51,7 @@ std::string FindAddInFromCommand(std::string_view commandKey, std::string_view p
   const size_t at = text::LCase(command).find(text::LCase(programName));
   // The program's folder is the text before its name; without the name there
   // is no folder to take.
-  if (at == std::string::npos) RaiseRuntimeError(kInvalidCall);
+  if (at == std::string::npos) RaiseRuntimeError(kInvalidProcedureCall);
   const std::string path = command.substr(0, at) + std::string(subFolder) + "\\" +
                            (fileName ? fileName() : std::string());
   bool exists = false;

@@ -23,7 +23,7 @@ bool IsTrue(const Variant& result) {
 
 void AddServerRecord(Dispatch& database) {
   if (!IsTrue(CallByName(database, "AddNewRecord", CallKind::Method))) {
-    core::RaiseModuleError(kCannotAddRecordError, "Cannot add new record.");
+    core::RaiseModuleError(core::kCannotAddRecordError, "Cannot add new record.");
   }
 }
 

@@ -19,8 +19,6 @@
 
 namespace brevora::office {
 
-inline constexpr int32_t kCannotAddRecordError = 0x112;  // plus kObjectError
-
 void AddServerRecord(Dispatch& database);
 int32_t ServerCreationTime(double localDate);
 void SetServerCreationTime(Dispatch& database);

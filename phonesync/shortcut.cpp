@@ -8,6 +8,7 @@
 
 #include "phonesync/library_folder.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 
 namespace brevora::bvsync {
 namespace {
@@ -20,10 +21,11 @@ using ResolveItFn = int32_t (*)(void* window, const char* linkPath, char* pathBu
 ResolveItFn LoadResolveIt() {
   void* library = dlopen((LibraryFolder() + "/" + kLibrary).c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) RaiseError(53, "", std::string("File not found: ") + kLibrary);
+  if (library == nullptr) RaiseError(kFileNotFound, "", std::string("File not found: ") + kLibrary);
   auto entry = reinterpret_cast<ResolveItFn>(dlsym(library, "ResolveIt"));
   if (entry == nullptr) {
-    RaiseError(453, "", std::string("Can't find DLL entry point ResolveIt in ") + kLibrary);
+    RaiseError(kDllEntryPointNotFound, "",
+               std::string("Can't find DLL entry point ResolveIt in ") + kLibrary);
   }
   return entry;
 }

@@ -3,6 +3,7 @@
 #include "phonesync/sync_slidora.h"
 #include "platform/automation/class_registry.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/services/message_box.h"
 
 namespace brevora::bvsync {
@@ -74,7 +75,8 @@ void BVSyncEngine::Synchronize(const std::string& user, SyncDir direction,
                                const Ref<ISyncProgress>& callback) {
   try {
     const Ref<Dispatch> core = CreateObject(kSessionProgId);
-    if (!core) RaiseError(380, "Synchronize", "Unable to create Tabrelpc.session");
+    if (!core)
+      RaiseError(kInvalidPropertyValue, "Synchronize", "Unable to create Tabrelpc.session");
     for (const Ref<IBVSync>& conduit : conduits_) {
       bool ok = conduit->Init(user, direction, core, callback);
       if (ok) ok = conduit->Sync();

@@ -1,6 +1,7 @@
 #include "remote/powerpoint_session.h"
 
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/paths.h"
 #include "platform/services/event_log.h"
 #include "platform/text/case.h"
@@ -11,8 +12,6 @@ namespace {
 
 using services::MsgButtons;
 using services::MsgResult;
-
-constexpr int32_t kCannotCreate = 429;
 
 // Runs one step of ending the session; its error is logged, not raised.
 template <class F>
@@ -63,7 +62,7 @@ bool PowerPointSession::AttachPowerPoint() {
   try {
     application = PptApplication::Create();
   } catch (const AutomationError& e) {
-    if (e.number() == kCannotCreate) return false;
+    if (e.number() == kCannotCreateObject) return false;
     throw;
   }
   PptPresentations presentations = application.GetPresentations();

@@ -3,11 +3,12 @@
 #include "platform/automation/call_by_name.h"
 #include "platform/automation/class_registry.h"
 #include "platform/automation/convert.h"
+#include "platform/error/runtime_errors.h"
 
 namespace brevora::remote {
 
 Dispatch& PptHandle::Object() const {
-  if (!object_) RaiseRuntimeError(91);  // Object variable not set
+  if (!object_) RaiseRuntimeError(kObjectVariableNotSet);  // Object variable not set
   return *object_;
 }
 

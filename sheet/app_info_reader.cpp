@@ -3,6 +3,7 @@
 #include "core/module_error.h"
 #include "core/text_cleanup.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "sheet/workbook_pdb_format.h"
 
 namespace brevora::sheet {
@@ -17,7 +18,7 @@ class Cursor {
   explicit Cursor(std::string_view block) : block_(block) {}
 
   std::string_view Take(size_t n) {
-    if (block_.size() - pos_ < n) RaiseRuntimeError(9);
+    if (block_.size() - pos_ < n) RaiseRuntimeError(kSubscriptOutOfRange);
     const std::string_view bytes = block_.substr(pos_, n);
     pos_ += n;
     return bytes;
@@ -31,7 +32,7 @@ class Cursor {
   // A WORD read as a signed 16-bit value: 6 from 32768 on.
   int16_t Integer() {
     const uint32_t value = Word();
-    if (value > 32767) RaiseRuntimeError(6);
+    if (value > 32767) RaiseRuntimeError(kOverflow);
     return static_cast<int16_t>(value);
   }
   double DWord() {
@@ -55,7 +56,7 @@ class Cursor {
 
 AppInfoReader::Result AppInfoReader::Read(std::string_view block, int16_t version) {
   if (!fmt::IsKnownVersion(version))
-    core::RaiseModuleError(265, "Can only work with Tabulyn 5.0 files.");
+    core::RaiseModuleError(core::kNotVersion5Error, "Can only work with Tabulyn 5.0 files.");
   Result r;
   WorkbookHeader& h = r.header;
   Cursor c(block);

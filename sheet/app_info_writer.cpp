@@ -23,7 +23,7 @@ std::string AppInfoWriter::FixLength(std::string_view text, size_t n) {
 std::string AppInfoWriter::Build(const WorkbookHeader& header, int16_t version, int16_t category,
                                  bool modified) {
   if (!fmt::IsKnownVersion(version))
-    core::RaiseModuleError(265, "Can only work with Tabulyn 5.0 files.");
+    core::RaiseModuleError(core::kNotVersion5Error, "Can only work with Tabulyn 5.0 files.");
   std::string b;
   b.reserve(fmt::kAppInfoSize);
   b += BigEndianBytes16(fmt::kMarker);

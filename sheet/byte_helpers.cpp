@@ -15,7 +15,7 @@ std::vector<uint8_t> StringToBytes(std::string_view text, size_t n) {
 
 std::string BytesToString(const Variant& bytes) {
   if (bytes.type() != VarType::Bytes)
-    core::RaiseModuleError(273, "The parameter is not an array of byte.");
+    core::RaiseModuleError(core::kNotByteArrayError, "The parameter is not an array of byte.");
   const std::vector<uint8_t>& b = bytes.AsBytes();
   if (b.empty()) return {};
   const size_t end =

@@ -4,6 +4,7 @@
 #include "platform/automation/call_by_name.h"
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "sheet/cell_collection.h"
 #include "sheet/format_word.h"
 
@@ -40,13 +41,15 @@ const MemberTable<Cell>& Cell::Members() {
 Cell::~Cell() = default;
 
 void Cell::SetRow(int32_t row) {
-  if (row < 1 || row > kMaxRow) core::RaiseModuleError(258, "Invalid row value.");
+  if (row < 1 || row > kMaxRow)
+    core::RaiseModuleError(core::kInvalidRowError, "Invalid row value.");
   if (owner_ && row != row_) owner_->Move(*this, row, col_);
   row_ = static_cast<int16_t>(row);
 }
 
 void Cell::SetCol(int32_t col) {
-  if (col < 1 || col > kMaxCol) core::RaiseModuleError(257, "Invalid column value.");
+  if (col < 1 || col > kMaxCol)
+    core::RaiseModuleError(core::kInvalidColumnError, "Invalid column value.");
   if (owner_ && col != col_) owner_->Move(*this, row_, col);
   col_ = static_cast<int16_t>(col);
 }
@@ -54,7 +57,8 @@ void Cell::SetCol(int32_t col) {
 void Cell::SetFormula(std::string formula) {
   if (formula.size() > kMaxFormulaLength) {
     core::RaiseModuleError(
-        262, "Formula can only be " + std::to_string(kMaxFormulaLength) + " characters.");
+        core::kFormulaTooLongError,
+        "Formula can only be " + std::to_string(kMaxFormulaLength) + " characters.");
   }
   formula_ = std::move(formula);
 }
@@ -65,7 +69,7 @@ const Ref<CellFormat>& Cell::Format() {
 }
 
 void Cell::SetFormat(Ref<CellFormat> format) {
-  if (!format) RaiseRuntimeError(91);
+  if (!format) RaiseRuntimeError(kObjectVariableNotSet);
   format_ = std::move(format);
 }
 

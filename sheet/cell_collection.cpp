@@ -5,6 +5,7 @@
 #include "core/module_error.h"
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 
 namespace brevora::sheet {
 
@@ -57,10 +58,13 @@ CellCollection::~CellCollection() {
 }
 
 Cell& CellCollection::Add(int32_t row, int32_t col) {
-  if (row < 1 || row > kMaxRow) core::RaiseModuleError(258, "Invalid row value.");
-  if (col < 1 || col > kMaxCol) core::RaiseModuleError(258, "Invalid col value.");
+  if (row < 1 || row > kMaxRow)
+    core::RaiseModuleError(core::kInvalidRowError, "Invalid row value.");
+  // The collection has always refused a bad column with the row's number.
+  if (col < 1 || col > kMaxCol)
+    core::RaiseModuleError(core::kInvalidRowError, "Invalid col value.");
   const uint32_t key = Pack(row, col);
-  if (byPosition_.Find(key)) RaiseRuntimeError(457);
+  if (byPosition_.Find(key)) RaiseRuntimeError(kKeyAlreadyAssociated);
   Ref<Cell> cell(new Cell(static_cast<int16_t>(row), static_cast<int16_t>(col)));
   cells_.push_back(cell);
   try {
@@ -77,18 +81,18 @@ Cell* CellCollection::Find(int32_t row, int32_t col) { return byPosition_.Find(P
 
 Cell& CellCollection::ItemDirect(int32_t row, int32_t col) {
   Cell* cell = (row >= 0 && col >= 0) ? Find(row, col) : nullptr;
-  if (!cell) RaiseRuntimeError(5);
+  if (!cell) RaiseRuntimeError(kInvalidProcedureCall);
   return *cell;
 }
 
 Cell& CellCollection::Item(int32_t index) {
-  if (index < 1 || index > Count()) RaiseRuntimeError(9);
+  if (index < 1 || index > Count()) RaiseRuntimeError(kSubscriptOutOfRange);
   return *cells_[static_cast<size_t>(index - 1)];
 }
 
 Cell& CellCollection::Item(std::string_view key) {
   int32_t row = 0, col = 0;
-  if (!ParseKey(key, row, col)) RaiseRuntimeError(5);
+  if (!ParseKey(key, row, col)) RaiseRuntimeError(kInvalidProcedureCall);
   return ItemDirect(row, col);
 }
 
@@ -98,7 +102,7 @@ Cell& CellCollection::Item(const Variant& indexOrKey) {
 }
 
 void CellCollection::Remove(int32_t index) {
-  if (index < 1 || index > Count()) RaiseRuntimeError(9);
+  if (index < 1 || index > Count()) RaiseRuntimeError(kSubscriptOutOfRange);
   RemoveAt(static_cast<size_t>(index - 1));
 }
 
@@ -123,7 +127,7 @@ void CellCollection::Move(Cell& cell, int32_t row, int32_t col) {
   const uint32_t key = Pack(row, col);
   if (Cell* there = byPosition_.Find(key)) {
     if (there == &cell) return;
-    RaiseRuntimeError(457);
+    RaiseRuntimeError(kKeyAlreadyAssociated);
   }
   byPosition_.Insert(key, &cell);
   byPosition_.Erase(Pack(cell.row_, cell.col_));

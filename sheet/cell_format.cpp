@@ -77,7 +77,8 @@ void CellFormat::SetFormatType(int32_t type) {
 
 void CellFormat::SetPrecision(int32_t precision) {
   if (precision < 0 || precision > 15) {
-    core::RaiseModuleError(256, "Invalid Precision. Must be between 0 and 15.");
+    core::RaiseModuleError(core::kInvalidPrecisionError,
+                           "Invalid Precision. Must be between 0 and 15.");
   }
   word_ = (word_ & ~format_bits::kPrecision) +
           (static_cast<uint32_t>(precision) << format_bits::kPrecisionShift);

@@ -5,6 +5,7 @@
 
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "sheet/sheet_collection.h"
 #include "sheet/tbr_format.h"
 
@@ -143,7 +144,7 @@ double LeadingNumber(std::string_view text, size_t* consumed) {
   if (result.ec == std::errc::result_out_of_range) {
     // Too small to tell from 0 reads as 0; too big for a double is an overflow
     // (an infinity would be saved as a text no reader takes for a number).
-    if (number.find("e-") == std::string::npos) RaiseRuntimeError(6);
+    if (number.find("e-") == std::string::npos) RaiseRuntimeError(kOverflow);
     value = 0;
   }
   return negative ? -value : value;
@@ -173,7 +174,7 @@ namespace {
 
 std::array<std::string_view, 7> CommaFields(std::string_view line) {
   const auto f = tbr_format::SplitCommaCells(line);
-  if (!f) RaiseRuntimeError(13);
+  if (!f) RaiseRuntimeError(kTypeMismatch);
   return *f;
 }
 

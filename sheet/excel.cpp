@@ -10,6 +10,7 @@
 #include "platform/automation/call_by_name.h"
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 
 namespace brevora::sheet::excel {
 
@@ -89,7 +90,7 @@ void OpenAddIn(const ExcelObject& excel) {
 }
 
 Variant RunMacro(const ExcelObject& excel, std::string_view macro, std::span<Variant> args) {
-  if (!excel.app) RaiseRuntimeError(91);
+  if (!excel.app) RaiseRuntimeError(kObjectVariableNotSet);
   std::vector<Variant> run;
   run.reserve(args.size() + 1);
   run.emplace_back(MacroName(excel.version, macro));
@@ -122,7 +123,7 @@ void GetSession(const ExcelObject& excel, core::Session& session) {
 
 void DeleteSession(const ExcelObject& excel) {
   RunWrapped("SDK.DeleteSession", "Error deleting Session.", [&] {
-    if (!excel.app) RaiseRuntimeError(91);
+    if (!excel.app) RaiseRuntimeError(kObjectVariableNotSet);
     ExcelVersion(*excel.app);
   });
 }

@@ -4,6 +4,7 @@
 #include "platform/automation/call_by_name.h"
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 
 namespace brevora::sheet {
 
@@ -20,7 +21,7 @@ const MemberTable<NamedStyle>& NamedStyle::Members() {
 NamedStyle::~NamedStyle() = default;
 
 void NamedStyle::SetFormat(Ref<CellFormat> format) {
-  if (!format) RaiseRuntimeError(91);
+  if (!format) RaiseRuntimeError(kObjectVariableNotSet);
   format_ = std::move(format);
 }
 
@@ -45,11 +46,12 @@ NamedStyle& NamedStyleCollection::Add(std::string_view name) {
   try {
     Ref<NamedStyle> style = MakeRef<NamedStyle>();
     if (Count() >= kMaxStyles) {
-      core::RaiseModuleError(260,
+      core::RaiseModuleError(core::kTooManyStylesError,
                              "There can only be " + std::to_string(kMaxStyles - 1) + " styles");
     }
     if (name.size() > kMaxNameLength)
-      core::RaiseModuleError(259, "Named styles can only be 15 characters");
+      core::RaiseModuleError(core::kStyleNameTooLongError,
+                             "Named styles can only be 15 characters");
     style->Setname(std::string(name));
     items_.Add(style, name);
     return *style;

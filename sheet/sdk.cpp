@@ -9,6 +9,7 @@
 #include "platform/automation/class_registry.h"
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/files.h"
 #include "sheet/excel.h"
 #include "sheet/store_path.h"
@@ -67,7 +68,7 @@ SDK::SDK() = default;
 SDK::~SDK() = default;
 
 void SDK::SetSession(Ref<core::Session> session) {
-  if (!session) RaiseRuntimeError(91);
+  if (!session) RaiseRuntimeError(kObjectVariableNotSet);
   HoldSession(std::move(session));
 }
 

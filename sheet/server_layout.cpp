@@ -19,7 +19,7 @@ void Add(std::string& layout, std::string_view entries, int times = 1) {
 
 std::string AppInfoLayout(int16_t version) {
   if (!workbook_pdb_format::IsKnownVersion(version)) {
-    core::RaiseModuleError(265, "Can only work with Tabulyn 5.0 files.");
+    core::RaiseModuleError(core::kNotVersion5Error, "Can only work with Tabulyn 5.0 files.");
   }
   std::string layout;
   Add(layout, "WORD");

@@ -3,6 +3,7 @@
 #include "platform/automation/call_by_name.h"
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "sheet/sheet_collection.h"
 
 namespace brevora::sheet {
@@ -55,17 +56,17 @@ void Sheet::Setname(std::string name) {
 }
 
 void Sheet::SetCells(Ref<CellCollection> cells) {
-  if (!cells) RaiseRuntimeError(91);
+  if (!cells) RaiseRuntimeError(kObjectVariableNotSet);
   cells_ = std::move(cells);
 }
 
 int16_t Sheet::ColumnWidths(int32_t index) const {
-  if (index < 0 || index > kLastColumnIndex) RaiseRuntimeError(9);
+  if (index < 0 || index > kLastColumnIndex) RaiseRuntimeError(kSubscriptOutOfRange);
   return widths_[static_cast<size_t>(index)];
 }
 
 void Sheet::SetColumnWidths(int32_t index, int16_t width) {
-  if (index < 0 || index > kLastColumnIndex) RaiseRuntimeError(9);
+  if (index < 0 || index > kLastColumnIndex) RaiseRuntimeError(kSubscriptOutOfRange);
   widths_[static_cast<size_t>(index)] = width;
 }
 

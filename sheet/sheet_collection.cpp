@@ -2,6 +2,7 @@
 
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/text/case.h"
 
 namespace brevora::sheet {
@@ -43,7 +44,7 @@ void SheetCollection::Remove(const Variant& indexOrKey) {
 
 void SheetCollection::Rekey(Sheet& sheet, std::string_view name) {
   if (text::EqualsNoCase(sheet.name_, name)) return;  // the same key
-  if (items_.Find(name)) RaiseRuntimeError(457);
+  if (items_.Find(name)) RaiseRuntimeError(kKeyAlreadyAssociated);
   int32_t position = 0;
   for (int32_t i = 1; i <= items_.Count(); ++i) {
     if (items_.Item(i).get() == &sheet) position = i;

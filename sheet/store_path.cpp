@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "core/text_cleanup.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/paths.h"
 #include "platform/text/case.h"
 
@@ -27,7 +28,7 @@ void CheckStoreName(std::string_view what, std::string_view name, const std::str
 StorePlace StoreFilePlace(core::Application& app, std::string_view user, std::string_view category,
                           std::string_view name, const std::string& source) {
   app.SetFileMode(core::kTabulynMode);
-  if (!app.Session()) RaiseRuntimeError(91);
+  if (!app.Session()) RaiseRuntimeError(kObjectVariableNotSet);
   if (!user.empty()) {
     app.SetCurrentUser(user);
     if (!text::EqualsNoCase(app.Session()->UserName(), core::Trim(user))) {

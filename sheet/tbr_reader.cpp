@@ -2,6 +2,7 @@
 
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/text/line_reader.h"
 #include "sheet/cell_line.h"
 #include "sheet/tbr_format.h"
@@ -85,14 +86,16 @@ void TbrReader::ReadHeaderValues(WorkbookHeader& header, HeaderInfo& info) {
     }
   }
   header.SheetCount = ReadInteger();
-  if (header.SheetCount > static_cast<int16_t>(kSheetEntries)) RaiseRuntimeError(9);
+  if (header.SheetCount > static_cast<int16_t>(kSheetEntries))
+    RaiseRuntimeError(kSubscriptOutOfRange);
   for (int16_t i = 0; i < header.SheetCount; ++i)
     header.SheetNames[static_cast<size_t>(i)] = ReadText();
 }
 
 std::string_view TbrReader::NextValue() {
   while (pos_ < data_.size() && (data_[pos_] == ' ' || data_[pos_] == '\t')) ++pos_;
-  if (pos_ >= data_.size()) throw AutomationError(62, "", "Input past end of file");
+  if (pos_ >= data_.size())
+    throw AutomationError(kInputPastEndOfFile, "", "Input past end of file");
   std::string_view value;
   if (data_[pos_] == tbr_format::kQuote) {
     const size_t start = ++pos_;
@@ -124,9 +127,9 @@ double TbrReader::ReadNumber() {
   if (text.empty()) return 0;
   size_t used = 0;
   const double value = LeadingNumber(text, &used);
-  if (used == 0) RaiseRuntimeError(13);
+  if (used == 0) RaiseRuntimeError(kTypeMismatch);
   for (size_t i = used; i < text.size(); ++i) {
-    if (text[i] != ' ') RaiseRuntimeError(13);
+    if (text[i] != ' ') RaiseRuntimeError(kTypeMismatch);
   }
   return value;
 }

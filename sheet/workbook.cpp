@@ -7,6 +7,7 @@
 #include "platform/automation/class_registry.h"
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "sheet/store_path.h"
@@ -151,13 +152,13 @@ void Workbook::ResetHeader() {
 }
 
 void Workbook::SetSession(Ref<core::Session> session) {
-  if (!session) RaiseRuntimeError(91);
+  if (!session) RaiseRuntimeError(kObjectVariableNotSet);
   application_ = session->GetTabrelPC();
   session_ = std::move(session);
 }
 
 core::Application& Workbook::App() const {
-  if (!application_) RaiseRuntimeError(91);
+  if (!application_) RaiseRuntimeError(kObjectVariableNotSet);
   return *application_;
 }
 
@@ -230,7 +231,7 @@ void Workbook::WriteToDisk(std::string_view fileView, bool updateLink) {
   try {
     if (!file.empty()) fullPath_ = file;
     if (fullPath_.empty())
-      core::RaiseModuleError(264, "Please name the workbook before saving it.");
+      core::RaiseModuleError(core::kNotNamedError, "Please name the workbook before saving it.");
     if (headerOnly_) {
       PrepareWorkbookFileHeader(model_);
       UpdateHeader();

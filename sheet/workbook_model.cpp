@@ -6,22 +6,23 @@
 #include "core/text_cleanup.h"
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "sheet/format_word.h"
 
 namespace brevora::sheet {
 
 SheetCollection& WorkbookModel::Sheets() const {
-  if (!sheets) RaiseRuntimeError(91);
+  if (!sheets) RaiseRuntimeError(kObjectVariableNotSet);
   return *sheets;
 }
 
 NamedStyleCollection& WorkbookModel::Styles() const {
-  if (!styles) RaiseRuntimeError(91);
+  if (!styles) RaiseRuntimeError(kObjectVariableNotSet);
   return *styles;
 }
 
 CellFormat& WorkbookModel::DefaultStyle() const {
-  if (!defaultStyle) RaiseRuntimeError(91);
+  if (!defaultStyle) RaiseRuntimeError(kObjectVariableNotSet);
   return *defaultStyle;
 }
 
@@ -33,9 +34,10 @@ void WorkbookModel::SetFlag(uint32_t bit, bool on) {
 
 void WorkbookModel::SetCurrentSheet(int32_t sheet) {
   if (!sheets)
-    core::RaiseModuleError(263,
+    core::RaiseModuleError(core::kNoSheetsError,
                            "Create the sheets collection before setting any sheet properties.");
-  if (sheet > sheets->Count()) core::RaiseModuleError(261, "This sheet number doesn't exist.");
+  if (sheet > sheets->Count())
+    core::RaiseModuleError(core::kNoSuchSheetError, "This sheet number doesn't exist.");
   currentSheet = static_cast<int16_t>(sheet);
 }
 
@@ -92,15 +94,16 @@ void HeaderToModel(const WorkbookHeader& header, WorkbookModel& model) {
     model.header.LinkedFileTime = header.LinkedFileTime;
     model.SetSyncOption(header.SyncOption);
     for (int16_t i = 1; i < header.SheetCount; ++i) {
-      if (i >= static_cast<int16_t>(kSheetEntries)) RaiseRuntimeError(9);
+      if (i >= static_cast<int16_t>(kSheetEntries)) RaiseRuntimeError(kSubscriptOutOfRange);
       const std::string& name = header.SheetNames[static_cast<size_t>(i)];
       try {
         model.Sheets().Add(name);
       } catch (const AutomationError& e) {
         // Two stored names alike (a handheld database keeps 15 characters of
         // each): refused, naming the sheet, rather than merged into one.
-        if (e.number() != 457) throw;
-        RaiseError(457, e.source(), "The workbook has two sheets named '" + name + "'.");
+        if (e.number() != kKeyAlreadyAssociated) throw;
+        RaiseError(kKeyAlreadyAssociated, e.source(),
+                   "The workbook has two sheets named '" + name + "'.");
       }
     }
     model.DefaultStyle().SetRaw(header.DefaultFormat);
@@ -153,7 +156,7 @@ void HeaderFromModel(WorkbookModel& model, WorkbookHeader& header) {
   header.SheetNames[0] = kClipboardSheet;
   const int32_t sheetCount = model.Sheets().Count();
   for (int32_t i = 1; i <= sheetCount; ++i) {
-    if (i >= static_cast<int32_t>(kSheetEntries)) RaiseRuntimeError(9);
+    if (i >= static_cast<int32_t>(kSheetEntries)) RaiseRuntimeError(kSubscriptOutOfRange);
     Sheet& sheet = model.Sheets().Item(i);
     SheetParamsEntry& p = header.SheetParams[static_cast<size_t>(i)];
     header.SheetNames[static_cast<size_t>(i)] = sheet.name();

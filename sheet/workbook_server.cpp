@@ -19,9 +19,6 @@ namespace layout = server_layout;
 
 namespace {
 
-constexpr int32_t kLayoutRefused = 0x110;  // plus kObjectError
-constexpr int32_t kNotImplemented = 0x114;
-
 // Sets the application-info items one after the other, from item 0.
 class ItemWriter {
  public:
@@ -90,7 +87,7 @@ void WriteWorkbookServerDatabase(WorkbookModel& model, const Variant& database) 
     const Variant answer =
         CallByName(target, "SetLayouts", CallKind::Method, appInfoLayout, layout::kRecordLayout);
     if (IsRefusal(answer))
-      core::RaiseModuleError(kLayoutRefused, "Could not set layout for database object");
+      core::RaiseModuleError(core::kLayoutRefusedError, "Could not set layout for database object");
     CallByName(target, "Parse", CallKind::Method);
     CallByName(target, "setVersion", CallKind::Method, model.version);
     model.SetFlag(workbook_flags::kIsServerSync, true);
@@ -110,7 +107,7 @@ void WriteWorkbookServerDatabase(WorkbookModel& model, const Variant& database) 
 }
 
 void ReadWorkbookServerDatabase(const Variant&, WorkbookModel&) {
-  core::RaiseModuleError(kNotImplemented, "Not implemented.");
+  core::RaiseModuleError(core::kNotImplementedError, "Not implemented.");
 }
 
 }  // namespace brevora::sheet

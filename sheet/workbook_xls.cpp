@@ -6,6 +6,7 @@
 
 #include "core/module_error.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/files.h"
 #include "sheet/workbook.h"
 #include "sheet/workbook_storage.h"
@@ -16,7 +17,7 @@ using core::AsModuleError;
 
 bool Workbook::OpenFromXLS(std::string_view xls) {
   try {
-    if (!linkStep_) RaiseRuntimeError(91);
+    if (!linkStep_) RaiseRuntimeError(kObjectVariableNotSet);
     const std::shared_ptr<WorkbookLinkStep> step = linkStep_;
     const fs::TempFileGuard temp(NewWorkbookTempFile());
     step->ConvertFromXLS(*this, std::string(xls), temp.path());
@@ -36,7 +37,7 @@ bool Workbook::WriteToXLS(std::string_view xlsView) {
   const std::string bound = fullPath_;
   const std::string cellSource = cellSource_;
   try {
-    if (!linkStep_) RaiseRuntimeError(91);
+    if (!linkStep_) RaiseRuntimeError(kObjectVariableNotSet);
     const std::shared_ptr<WorkbookLinkStep> step = linkStep_;
     const fs::TempFileGuard temp(NewWorkbookTempFile());
     WriteToDisk(temp.path(), false);

@@ -4,6 +4,7 @@
 #include "core/session.h"
 #include "office/link_sync.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "sheet/sdk.h"
 #include "sheet/workbook.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 // A converter working on the Session of the workbook's application object.
 Ref<SDK> ConverterFor(const Workbook& workbook) {
-  if (!workbook.Application()) RaiseRuntimeError(91);
+  if (!workbook.Application()) RaiseRuntimeError(kObjectVariableNotSet);
   Ref<SDK> sdk = MakeRef<SDK>();
   sdk->SetSession(workbook.Application()->Session());
   return sdk;

@@ -10,6 +10,7 @@
 #include "platform/automation/class_registry.h"
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "slides/freeimage_bitmap.h"
@@ -20,7 +21,6 @@ namespace brevora::slides {
 namespace {
 
 constexpr int16_t kRgbDepth = 24;
-constexpr int32_t kPathFileAccessError = 75;
 
 void CopySourceToTarget(std::string_view source, std::string_view target) {
   fs::CopyFile(source, target, /*replace=*/true);
@@ -83,7 +83,7 @@ void OptimizePngFile(std::string_view source, std::string_view target, int16_t& 
     if (Succeeded(CallByName(image, "ChangeColors", CallKind::Method, ChangeColorsValue(depth)))) {
       // The target keeps what it held when the save fails: the caller must hear of it.
       if (!Succeeded(CallByName(image, "Save", CallKind::Method, target))) {
-        RaiseRuntimeError(kPathFileAccessError);
+        RaiseRuntimeError(kPathFileAccess);
       }
     } else if (!sameFile) {
       CopySourceToTarget(source, target);

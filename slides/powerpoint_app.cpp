@@ -9,13 +9,13 @@
 #include "platform/automation/call_by_name.h"
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 
 namespace brevora::slides::powerpoint {
 namespace {
 
 constexpr int16_t kOldestVersion = 6;
 constexpr int16_t kSessionMacroVersion = 8;
-constexpr int32_t kSubscriptOutOfRange = 9;
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "platform/automation/class_registry.h"
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "slides/image_files.h"
@@ -48,7 +49,7 @@ const MemberTable<Presentation>& Presentation::Members() {
       {"Slides", M::Set,
        [](P& p, Args a) {
          Ref<slides::Slides> s = ObjectOrNothing<slides::Slides>(a[0]);
-         if (!s) RaiseRuntimeError(91);
+         if (!s) RaiseRuntimeError(kObjectVariableNotSet);
          p.SetSlides(std::move(s));
        }},
       {"Slides", M::Get, [](P& p, Args) { return Variant(p.Slides()); }},

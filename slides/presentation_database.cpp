@@ -9,6 +9,7 @@
 #include "core/handheld_database.h"
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/time/dates.h"
 #include "slides/image_files.h"
 #include "slides/member_key.h"
@@ -32,7 +33,7 @@ void RequirePresentation(const core::HandheldDatabase& db) {
 // The slide numbered `n`; 5 when there is none.
 Ref<Slide> ExistingSlide(Slides& slides, int32_t n) {
   Ref<Slide> slide = slides.FindByIndex(n);
-  if (!slide) RaiseRuntimeError(5);
+  if (!slide) RaiseRuntimeError(kInvalidProcedureCall);
   return slide;
 }
 

@@ -16,7 +16,7 @@ using bytes::LoadBigEndian32;
 
 void RequireSize(Bytes record, size_t size, const char* kind) {
   if (record.size() < size) {
-    RaiseError(core::kInvalidFileFormat, "",
+    RaiseError(kInvalidFileFormat, "",
                std::string("Invalid file format: a ") + kind + " record is too short.");
   }
 }
@@ -36,7 +36,7 @@ int32_t SlideOf(Bytes record) { return LoadBigEndian16(record.data() + fmt::kTyp
 PresentationHeader ReadHeader(Bytes block) {
   try {
     if (block.size() < fmt::kAppInfoSize) {
-      RaiseError(core::kInvalidFileFormat, "", "The header block is too short.");
+      RaiseError(kInvalidFileFormat, "", "The header block is too short.");
     }
     if (LoadBigEndian16(block.data() + fmt::kFormatVersionOffset) > fmt::kFormatVersion) {
       RaiseError(kWrapError, "Presentation.ReadHeader",
@@ -48,7 +48,7 @@ PresentationHeader ReadHeader(Bytes block) {
     const Bytes name = block.subspan(fmt::kLinkNameOffset, fmt::kLinkNameSize);
     const auto nul = std::find(name.begin(), name.end(), uint8_t{0});
     if (nul == name.end()) {
-      RaiseError(core::kInvalidFileFormat, "", "The linked file name has no end.");
+      RaiseError(kInvalidFileFormat, "", "The linked file name has no end.");
     }
     header.link.fileName.assign(name.begin(), nul);
     header.link.syncMethod = LoadBigEndian16(block.data() + fmt::kSyncMethodOffset);

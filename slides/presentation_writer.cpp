@@ -8,6 +8,7 @@
 #include "hotsync/database_format.h"
 #include "platform/bytes/big_endian.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/paths.h"
 
 namespace brevora::slides {
@@ -19,17 +20,17 @@ namespace fmt = presentation_format;
 class RecordBytes {
  public:
   void Word(int32_t value, int32_t max = 0xFFFF) {
-    if (value < 0 || value > max) RaiseRuntimeError(6);
+    if (value < 0 || value > max) RaiseRuntimeError(kOverflow);
     bytes_.push_back(static_cast<char>(value >> 8));
     bytes_.push_back(static_cast<char>(value & 0xFF));
   }
   void Byte(int32_t value) {
-    if (value < 0 || value > fmt::kMaxByteField) RaiseRuntimeError(6);
+    if (value < 0 || value > fmt::kMaxByteField) RaiseRuntimeError(kOverflow);
     bytes_.push_back(static_cast<char>(value));
   }
   void DWord(double value) {
     const double whole = std::trunc(value);
-    if (!(whole >= 0 && whole <= 4294967295.0)) RaiseRuntimeError(6);
+    if (!(whole >= 0 && whole <= 4294967295.0)) RaiseRuntimeError(kOverflow);
     uint8_t b[4];
     bytes::StoreBigEndian32(b, static_cast<uint32_t>(whole));
     bytes_.append(reinterpret_cast<const char*>(b), 4);
@@ -102,7 +103,7 @@ void PresentationWriter::AddPicture(fmt::RecordType type, int32_t slide, int32_t
   header.Byte(compression);
   header.Word(id, fmt::kMaxSlideNumber);
   const size_t parts = fmt::PartCount(png.size());
-  if (parts > fmt::kMaxByteField) RaiseRuntimeError(6);
+  if (parts > fmt::kMaxByteField) RaiseRuntimeError(kOverflow);
   Add(header.Take());
   for (size_t p = 1; p <= parts; ++p) {
     RecordBytes part;
@@ -144,7 +145,7 @@ void PresentationWriter::AddNote(int32_t slide, double modified, std::string_vie
 void PresentationWriter::AddThumbnail(int32_t slide, int32_t compression,
                                       std::span<const uint8_t> png) {
   if (png.size() > fmt::kMaxThumbnailBytes) {
-    RaiseError(6, "Thumbnail.WriteRecord",
+    RaiseError(kOverflow, "Thumbnail.WriteRecord",
                "The thumbnail picture of slide " + std::to_string(slide) + " has " +
                    std::to_string(png.size()) + " bytes; it must be shorter than 32768 bytes.");
   }
@@ -162,12 +163,12 @@ std::string BuildAppInfo(const PresentationHeader& header) {
     // one would link to another file.
     const std::string& name = header.link.fileName;
     if (name.size() > fmt::kMaxStoredLinkName) {
-      RaiseError(6, "",
+      RaiseError(kOverflow, "",
                  "The linked file name (LinkedPPTFileName) has " + std::to_string(name.size()) +
                      " characters; at most " + std::to_string(fmt::kMaxStoredLinkName) +
                      " can be stored.");
     }
-    if (header.reserved.size() != fmt::kReservedFieldSize) RaiseRuntimeError(5);
+    if (header.reserved.size() != fmt::kReservedFieldSize) RaiseRuntimeError(kInvalidProcedureCall);
     RecordBytes r;
     r.Word(fmt::kFormatVersion);
     r.Byte(header.isModified ? 1 : 0);

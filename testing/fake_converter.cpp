@@ -7,6 +7,7 @@
 #include "platform/automation/convert.h"
 #include "platform/automation/variant.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/text/case.h"
@@ -43,9 +44,9 @@ class FakeConverter : public Dispatch {
       return Variant(0);
     const bool toDesktop = text::EqualsNoCase(name, names_.toDesktop);
     if ((!toDesktop && !text::EqualsNoCase(name, names_.toOffice)) || kind != CallKind::Method) {
-      RaiseRuntimeError(438);
+      RaiseRuntimeError(kMemberNotSupported);
     }
-    if (args.size() != 3) RaiseRuntimeError(450);
+    if (args.size() != 3) RaiseRuntimeError(kWrongArgumentCount);
     const std::string method(toDesktop ? names_.toDesktop : names_.toOffice);
     const std::string a = CStr(args[0]), b = CStr(args[1]), c = CStr(args[2]);
     fs::MakeFolder(Folder());

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/automation/member_table.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/text/case.h"
 #include "testing/fake_office.h"
 
@@ -70,7 +71,7 @@ Variant RecordingForm::Invoke(std::string_view name, CallKind kind, Args args) {
   switch (kind) {
     case CallKind::Let:
     case CallKind::Set:
-      if (args.empty()) RaiseRuntimeError(450);
+      if (args.empty()) RaiseRuntimeError(kWrongArgumentCount);
       factory_.Record(CallLine(name_, name, kind, args));
       properties_[key] = args.back();
       return {};

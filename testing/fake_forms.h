@@ -13,8 +13,8 @@
 // Arguments are shown as in testing/fake_office.h ("True", "<object>").
 // Properties keep what was assigned and answer it back (Empty when never
 // assigned). Tests script the forms through hooks: onLoad (a dialog's load may
-// set gDialogAbort), onModal (what the user does while a modal form is up: set
-// "FileName", gDialogCancelled; the form is unloaded afterwards, as OK and
+// mark the form aborted), onModal (what the user does while a modal form is up: set
+// "FileName", mark it cancelled; the form is unloaded afterwards, as OK and
 // Cancel do), onUnload (the main window notifies its owner), onMethod (a
 // method's own behaviour, which may raise). The forms are per thread: each
 // thread's LoadedForms are the forms it loaded.

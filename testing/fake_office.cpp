@@ -3,6 +3,7 @@
 #include "platform/automation/class_registry.h"
 #include "platform/automation/convert.h"
 #include "platform/automation/running_objects.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/paths.h"
 #include "testing/fake_slide_show.h"
 
@@ -12,9 +13,6 @@ namespace {
 
 using M = CallKind;
 
-constexpr int32_t kBadIndex = 9;
-constexpr int32_t kWrongArgumentCount = 450;
-constexpr int32_t kCannotCreate = 429;
 // The most arguments Documents.Open, Add, Close and Application.Quit and Run
 // take in any of the three applications (Run: the macro and 30 arguments).
 constexpr int kOpenArgs = 16;
@@ -159,7 +157,7 @@ const MemberTable<FakeVariables>& FakeVariables::Members() {
          if (IsPosition(a[0])) {
            Ref<FakeVariable> item = AtPosition(v.items, a[0]);
            if (!item)
-             RaiseError(kBadIndex, "Word",
+             RaiseError(kSubscriptOutOfRange, "Word",
                         "The requested member of the collection does not exist.");
            return Variant(item);
          }
@@ -257,7 +255,7 @@ const MemberTable<FakeDocuments>& FakeDocuments::Members() {
       {"Item", M::Method,
        [](FakeDocuments& d, Args a) {
          Ref<FakeDocument> item = IsPosition(a[0]) ? AtPosition(d.items, a[0]) : d.Find(CStr(a[0]));
-         if (!item) RaiseRuntimeError(kBadIndex);
+         if (!item) RaiseRuntimeError(kSubscriptOutOfRange);
          return Variant(item);
        },
        1},
@@ -315,13 +313,13 @@ const MemberTable<FakeAddIns>& FakeAddIns::Members() {
        [](FakeAddIns& a, Args args) {
          if (IsPosition(args[0])) {
            Ref<FakeAddIn> item = AtPosition(a.items, args[0]);
-           if (!item) RaiseRuntimeError(kBadIndex);
+           if (!item) RaiseRuntimeError(kSubscriptOutOfRange);
            return Variant(item);
          }
          for (const Ref<FakeAddIn>& item : a.items) {
            if (Is(item->name, CStr(args[0]))) return Variant(item);
          }
-         RaiseRuntimeError(kBadIndex);
+         RaiseRuntimeError(kSubscriptOutOfRange);
        },
        1},
       {"Add", M::Method,
@@ -423,7 +421,7 @@ const MemberTable<FakeServerPool>& FakeServerPool::Members() {
       {"GetServer", M::Method,
        [](FakeServerPool& p, Args a) {
          const auto it = p.apps_.find(CStr(a[0]));
-         if (it == p.apps_.end()) RaiseRuntimeError(kCannotCreate);
+         if (it == p.apps_.end()) RaiseRuntimeError(kCannotCreateObject);
          return Variant(MakeRef<FakeServerEntry>(p.script_, it->second));
        },
        1}};

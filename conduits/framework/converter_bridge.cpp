@@ -3,14 +3,13 @@
 #include "platform/automation/call_by_name.h"
 #include "platform/automation/class_registry.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 
 namespace brevora::conduit {
 namespace {
 
 // Anything a converter or its library may throw counts as a failed step.
 constexpr int32_t kUnknownFailure = static_cast<int32_t>(0x80004005u);
-constexpr int32_t kCantCreateObject = 429;
-constexpr int32_t kUnknownMember = 438;  // "Object doesn't support this property or method"
 
 }  // namespace
 
@@ -33,12 +32,13 @@ CConverterBridge::CConverterBridge(Names names) : names_(std::move(names)) {
   try {
     const auto clsid = ClsidFromProgId(names_.progId);
     if (clsid) converter_ = CreateObjectFromClsid(*clsid);
-    if (!converter_) RaiseRuntimeError(kCantCreateObject);
+    if (!converter_) RaiseRuntimeError(kCannotCreateObject);
     // Every name the bridge will call, one look-up each, before it is ready:
     // a converter without one of them is told at once, not at its first call.
     for (const std::string* name : {&names_.toDesktop, &names_.toOffice, &names_.refresh}) {
       if (!converter_->HasMember(*name)) {
-        RaiseError(kUnknownMember, names_.progId, RuntimeErrorText(kUnknownMember) + ": " + *name);
+        RaiseError(kMemberNotSupported, names_.progId,
+                   RuntimeErrorText(kMemberNotSupported) + ": " + *name);
       }
     }
   } catch (...) {

@@ -152,8 +152,8 @@ bool CFileMgr::RemoveDesktopFile(const std::string& path) {
     fs::RemoveFile(path);
     return true;
   } catch (const AutomationError& e) {
-    if (e.number() == fs::kFileNotFound) return true;
-    LogFileError(e.number() == fs::kPermissionDenied ? "Access Denied." : "IO Error.");
+    if (e.number() == kFileNotFound) return true;
+    LogFileError(e.number() == kPermissionDenied ? "Access Denied." : "IO Error.");
     return false;
   }
 }
@@ -231,7 +231,7 @@ bool CFileMgr::CopyToDesktop(CFileEntry& e) {
   try {
     fs::MakeFolder(fs::JoinPath(folder_, e.remoteCategory));
     fs::AtomicFile out(path);
-    if (!copy->WriteDesktop(out)) RaiseRuntimeError(fs::kDiskFull);
+    if (!copy->WriteDesktop(out)) RaiseRuntimeError(kDiskFull);
     out.Commit();
   } catch (...) {
     LogHotSync(product_, "Out of Disk Space on PC.");

@@ -57,11 +57,11 @@ bool CLocalFile::Delete() {
     return true;
   } catch (const AutomationError& e) {
     switch (e.number()) {
-      case fs::kFileNotFound:
-      case fs::kPathNotFound:
+      case kFileNotFound:
+      case kPathNotFound:
         LogFileError("File Not Found.");
         break;
-      case fs::kPermissionDenied:
+      case kPermissionDenied:
         LogFileError("Access Denied.");
         break;
       default:

@@ -12,6 +12,7 @@
 #include "document/document.h"
 #include "frontend/tabrel_pc.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/files.h"
 #include "platform/fs/folder_lock.h"
 #include "platform/fs/paths.h"
@@ -84,7 +85,7 @@ void WriteSlidePictures(const std::string& folder, int number, QColor colour, st
   if (!image.save(QString::fromStdString(picture), "PNG") ||
       !image.scaled(80, 60, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
            .save(QString::fromStdString(thumbnail), "PNG")) {
-    RaiseError(75, "InstallExample", "Could not write the example's slide pictures.");
+    RaiseError(kPathFileAccess, "InstallExample", "Could not write the example's slide pictures.");
   }
 }
 

@@ -45,6 +45,7 @@
 #include "platform/automation/class_registry.h"
 #include "platform/automation/member_table.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/paths.h"
 #include "platform/qt/display.h"
 #include "platform/qt/qt_file_dialog.h"
@@ -173,7 +174,7 @@ int main(int argc, char** argv) {
   try {
     const Ref<frontend::TabrelPC> tabrelPC =
         RefCast<frontend::TabrelPC>(CreateObject(frontend::TabrelPC::kProgId));
-    if (!tabrelPC) RaiseRuntimeError(429);
+    if (!tabrelPC) RaiseRuntimeError(kCannotCreateObject);
     result =
         tabrelPC->OpenStandAlone(frontend::program::CommandText(arguments), Ref<Dispatch>(host));
   } catch (...) {

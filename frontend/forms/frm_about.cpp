@@ -11,8 +11,9 @@
 #include "frontend/forms/qt_form_factory.h"
 #include "frontend/tabrel_pc.h"
 #include "platform/automation/call_by_name.h"
+#include "platform/automation/member_table.h"
 #include "platform/error/error.h"
-#include "platform/text/case.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/text/codepage.h"
 
 namespace brevora::frontend::forms {
@@ -91,14 +92,18 @@ void AboutForm::FormLoad() {
   Utility::CenterForm(box);
 }
 
+const MemberTable<AboutForm>& AboutForm::Members() {
+  static const MemberTable<AboutForm> table{
+      {"oTabrelPC", CallKind::Get, [](AboutForm& f, Args) { return Variant(f.owner_); }},
+      {"oTabrelPC", CallKind::Let,
+       [](AboutForm& f, Args a) { f.owner_ = ObjectOrNothing<Dispatch>(a[0]); }},
+      {"oTabrelPC", CallKind::Set,
+       [](AboutForm& f, Args a) { f.owner_ = ObjectOrNothing<Dispatch>(a[0]); }}};
+  return table;
+}
+
 Variant AboutForm::InvokeMember(std::string_view name, CallKind kind, Args args) {
-  if (text::LCase(name) == "otabrelpc") {
-    if (kind == CallKind::Get || kind == CallKind::Method) return Variant(owner_);
-    if (args.size() != 1) RaiseRuntimeError(450);
-    owner_ = ObjectOrNothing<Dispatch>(args[0]);
-    return Variant();
-  }
-  return QtForm::InvokeMember(name, kind, args);
+  return Members().Invoke(*this, name, kind, args);
 }
 
 }  // namespace brevora::frontend::forms

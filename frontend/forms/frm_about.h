@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include "frontend/forms/qt_form.h"
+#include "platform/automation/member_table.h"
 
 class QLabel;
 class QPushButton;
@@ -45,6 +46,7 @@ class AboutForm : public QtForm {
   Variant InvokeMember(std::string_view name, CallKind kind, Args args) override;
 
  private:
+  static const MemberTable<AboutForm>& Members();
   frmAbout* window() const;
 
   Ref<Dispatch> owner_;

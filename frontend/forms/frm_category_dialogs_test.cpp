@@ -79,7 +79,7 @@ TEST_F(CategoryDialogs, NewCategoryDropsTypedCharactersANameCantHold) {
     testing::SaveScreenshot(w, "frmNewCategory");
     w.cmdOkCancel[0]->click();
   });
-  EXPECT_FALSE(core::Module().gDialogCancelled);
+  EXPECT_FALSE(form->DialogCancelled());
   EXPECT_FALSE(form->IsLoaded());
   EXPECT_EQ(CallByName(*form, "Category", CallKind::Get), Variant("Travel 2024 and"));
   EXPECT_TRUE(CallByName(*form, "oTabrelPC", CallKind::Get).IsObject());
@@ -103,7 +103,7 @@ TEST_F(CategoryDialogs, RenameChecksThePastedNameOnOkAndStaysOpen) {
     w.txtCategory->setText(QStringLiteral("work"));  // only the case changes
     w.cmdOkCancel[0]->click();
   });
-  EXPECT_FALSE(core::Module().gDialogCancelled);
+  EXPECT_FALSE(form->DialogCancelled());
   EXPECT_EQ(CallByName(*form, "Category", CallKind::Get), Variant("work"));
   std::vector<std::string> texts;
   for (const services::Message& m : messages->shown()) {
@@ -125,10 +125,9 @@ TEST_F(CategoryDialogs, CancelEscapeCloseBoxAndHelp) {
       [](frmNewCategory& w) { w.close(); },
   };
   for (const auto& way : ways) {
-    core::Module().gDialogCancelled = false;
     const Ref<Form> form = NewCategory("Kept");
     ShowAndDo<frmNewCategory>(*form, way);
-    EXPECT_TRUE(core::Module().gDialogCancelled);
+    EXPECT_TRUE(form->DialogCancelled());
     EXPECT_FALSE(form->IsLoaded());
     EXPECT_EQ(CallByName(*form, "Category", CallKind::Get), Variant("Kept"));
     EXPECT_FALSE(CallByName(*form, "oTabrelPC", CallKind::Get).AsObject());  // released at unload
@@ -146,7 +145,7 @@ TEST_F(CategoryDialogs, DeleteAsksWhatBecomesOfTheDocuments) {
     testing::SaveScreenshot(w, "frmDelete");
     w.cmdOkCancel[0]->click();
   });
-  EXPECT_FALSE(core::Module().gDialogCancelled);
+  EXPECT_FALSE(form->DialogCancelled());
   EXPECT_EQ(CInt(CallByName(*form, "DeleteOption", CallKind::Get)), 0);
   ShowAndDo<frmDelete>(*form, [&](frmDelete& w) {
     EXPECT_TRUE(w.obDelOption[0]->isChecked());  // each showing starts afresh
@@ -156,7 +155,7 @@ TEST_F(CategoryDialogs, DeleteAsksWhatBecomesOfTheDocuments) {
   });
   EXPECT_EQ(CInt(CallByName(*form, "DeleteOption", CallKind::Get)), 1);
   ShowAndDo<frmDelete>(*form, [&](frmDelete& w) { w.close(); });
-  EXPECT_TRUE(core::Module().gDialogCancelled);
+  EXPECT_TRUE(form->DialogCancelled());
   EXPECT_EQ(help->requests(), (std::vector<services::HelpRequest>{{"SCRIV.HLP", 1, 719}}));
 }
 

@@ -11,10 +11,11 @@
 #include "frontend/forms/form_utility.h"
 #include "frontend/forms/qt_form_factory.h"
 #include "platform/automation/convert.h"
+#include "platform/automation/member_table.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/services/help.h"
 #include "platform/services/message_box.h"
-#include "platform/text/case.h"
 
 namespace brevora::frontend::forms {
 namespace {
@@ -73,7 +74,7 @@ QWidget* DeleteForm::MakeWindow() {
     try {
       if (index == 0) {
         deleteOption_ = window->obDelOption[0]->isChecked() ? 0 : 1;
-        core::Module().gDialogCancelled = false;
+        SetDialogCancelled(false);
         Unload();
       } else if (index == 1) {
         Cancel();
@@ -98,18 +99,19 @@ void DeleteForm::FormLoad() {
 }
 
 void DeleteForm::Cancel() {
-  core::Module().gDialogCancelled = true;
+  SetDialogCancelled(true);
   Unload();
 }
 
+const MemberTable<DeleteForm>& DeleteForm::Members() {
+  static const MemberTable<DeleteForm> table{
+      {"DeleteOption", CallKind::Get, [](DeleteForm& f, Args) { return Variant(f.deleteOption_); }},
+      {"DeleteOption", CallKind::Let, [](DeleteForm& f, Args a) { f.deleteOption_ = CInt(a[0]); }}};
+  return table;
+}
+
 Variant DeleteForm::InvokeMember(std::string_view name, CallKind kind, Args args) {
-  if (text::LCase(name) == "deleteoption") {
-    if (kind == CallKind::Get || kind == CallKind::Method) return Variant(deleteOption_);
-    if (kind != CallKind::Let || args.size() != 1) RaiseRuntimeError(450);
-    deleteOption_ = CInt(args[0]);
-    return Variant();
-  }
-  return QtForm::InvokeMember(name, kind, args);
+  return Members().Invoke(*this, name, kind, args);
 }
 
 }  // namespace brevora::frontend::forms

@@ -2,13 +2,14 @@
 // frmDelete: the modal "Delete Category" dialog that asks what becomes of the
 // category's documents: option 0 (selected when it opens) copies them to
 // "Unfiled" first, option 1 deletes them with the category. The caller shows
-// it through Utility::ShowDialog and, unless gDialogCancelled is set
+// it through Utility::ShowDialog and, unless the form is marked cancelled
 // afterwards, reads "DeleteOption" (0 or 1). Delete is not the default button;
 // Cancel, Escape and the close box cancel; Help opens gHelpFile at context 719.
 #include <QDialog>
 #include <array>
 
 #include "frontend/forms/qt_form.h"
+#include "platform/automation/member_table.h"
 
 class QGroupBox;
 class QPushButton;
@@ -46,6 +47,7 @@ class DeleteForm : public QtForm {
   Variant InvokeMember(std::string_view name, CallKind kind, Args args) override;
 
  private:
+  static const MemberTable<DeleteForm>& Members();
   frmDelete& window() const;
   void Cancel();
 

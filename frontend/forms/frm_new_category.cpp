@@ -18,10 +18,11 @@
 #include "frontend/tabrel_pc.h"
 #include "platform/automation/call_by_name.h"
 #include "platform/automation/convert.h"
+#include "platform/automation/member_table.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/services/help.h"
 #include "platform/services/message_box.h"
-#include "platform/text/case.h"
 #include "platform/text/codepage.h"
 
 namespace brevora::frontend::forms {
@@ -119,18 +120,18 @@ void NewCategoryForm::FormLoad() {
     }
     Utility::CenterForm(box);
     emit box.txtCategory_Change();
-    core::Module().gDialogAbort = false;
+    SetDialogAborted(false);
   } catch (...) {
     ShowCritical(CurrentError().description());
-    core::Module().gDialogAbort = true;
+    SetDialogAborted(true);
   }
 }
 
 void NewCategoryForm::Ok() {
-  core::Module().gDialogCancelled = false;
+  SetDialogCancelled(false);
   const std::string typed = text::Utf8ToCp(window().txtCategory->text().toStdString());
   const Ref<TabrelPC> owner = RefCast<TabrelPC>(owner_);
-  if (!owner) RaiseRuntimeError(91);
+  if (!owner) RaiseRuntimeError(kObjectVariableNotSet);
   const std::string problem = CheckCategoryName(owner->HomeDirectory(), typed, original_);
   if (!problem.empty()) {
     ShowCritical(problem);
@@ -142,26 +143,25 @@ void NewCategoryForm::Ok() {
 }
 
 void NewCategoryForm::Cancel() {
-  core::Module().gDialogCancelled = true;
+  SetDialogCancelled(true);
   Unload();
 }
 
+const MemberTable<NewCategoryForm>& NewCategoryForm::Members() {
+  using F = NewCategoryForm;
+  static const MemberTable<NewCategoryForm> table{
+      {"Category", CallKind::Get, [](F& f, Args) { return Variant(f.category_); }},
+      {"Category", CallKind::Let, [](F& f, Args a) { f.category_ = CStr(a[0]); }},
+      {"oTabrelPC", CallKind::Get, [](F& f, Args) { return Variant(f.owner_); }},
+      {"oTabrelPC", CallKind::Let,
+       [](F& f, Args a) { f.owner_ = ObjectOrNothing<Dispatch>(a[0]); }},
+      {"oTabrelPC", CallKind::Set,
+       [](F& f, Args a) { f.owner_ = ObjectOrNothing<Dispatch>(a[0]); }}};
+  return table;
+}
+
 Variant NewCategoryForm::InvokeMember(std::string_view name, CallKind kind, Args args) {
-  const std::string member = text::LCase(name);
-  const bool read = kind == CallKind::Get || kind == CallKind::Method;
-  if (member == "category") {
-    if (read) return Variant(category_);
-    if (kind != CallKind::Let || args.size() != 1) RaiseRuntimeError(450);
-    category_ = CStr(args[0]);
-    return Variant();
-  }
-  if (member == "otabrelpc") {
-    if (read) return Variant(owner_);
-    if (args.size() != 1) RaiseRuntimeError(450);
-    owner_ = ObjectOrNothing<Dispatch>(args[0]);
-    return Variant();
-  }
-  return QtForm::InvokeMember(name, kind, args);
+  return Members().Invoke(*this, name, kind, args);
 }
 
 }  // namespace brevora::frontend::forms

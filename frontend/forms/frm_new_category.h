@@ -3,7 +3,7 @@
 // ("New Category") or a rename ("Rename Category", opened with the old name).
 // The caller sets "oTabrelPC" (whose home folder holds the categories) and
 // "Category", shows it through Utility::ShowDialog and, unless
-// gDialogCancelled is set afterwards, reads "Category", also after the dialog
+// the form is marked cancelled afterwards, reads "Category", also after the dialog
 // has unloaded. txtCategory takes at most 15 characters and drops the typed
 // characters / \ : * ? " < > |; OK checks the name with the name validator and
 // refuses a name the home folder already holds (in any case; a rename may
@@ -14,6 +14,7 @@
 #include <string>
 
 #include "frontend/forms/qt_form.h"
+#include "platform/automation/member_table.h"
 
 class QLabel;
 class QLineEdit;
@@ -57,6 +58,7 @@ class NewCategoryForm : public QtForm {
   Variant InvokeMember(std::string_view name, CallKind kind, Args args) override;
 
  private:
+  static const MemberTable<NewCategoryForm>& Members();
   frmNewCategory& window() const;
   void Ok();
   void Cancel();

@@ -14,9 +14,10 @@
 #include "frontend/forms/form_utility.h"
 #include "frontend/forms/qt_form_factory.h"
 #include "platform/automation/convert.h"
+#include "platform/automation/member_table.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/paths.h"
 #include "platform/services/help.h"
-#include "platform/text/case.h"
 #include "platform/text/codepage.h"
 
 namespace brevora::frontend::forms {
@@ -24,19 +25,6 @@ namespace {
 
 const FormRegistration registration("frmProperties",
                                     [] { return Ref<QtForm>(MakeRef<PropertiesForm>()); });
-
-// The Let and Get of a property of the form.
-template <class Get, class Let>
-Variant Property(CallKind kind, Args args, Get get, Let let) {
-  if (kind == CallKind::Get || kind == CallKind::Method) {
-    if (!args.empty()) RaiseRuntimeError(450);
-    return get();
-  }
-  if (kind != CallKind::Let || args.size() != 1)
-    RaiseRuntimeError(kind == CallKind::Set ? 438 : 450);
-  let(args[0]);
-  return Variant();
-}
 
 }  // namespace
 
@@ -160,28 +148,27 @@ void PropertiesForm::Ok() {
   const std::string typed = fs::SystemPath(window().txtLinkTo->text().toStdString());
   linkTo_ = typed;
   syncOption_ = static_cast<int16_t>(window().CheckedSyncOption());
-  core::Module().gDialogCancelled = false;
+  SetDialogCancelled(false);
   Unload();
 }
 
 void PropertiesForm::Cancel() {
-  core::Module().gDialogCancelled = true;
+  SetDialogCancelled(true);
   Unload();
 }
 
+const MemberTable<PropertiesForm>& PropertiesForm::Members() {
+  using F = PropertiesForm;
+  static const MemberTable<PropertiesForm> table{
+      {"LinkTo", CallKind::Get, [](F& f, Args) { return Variant(f.linkTo_); }},
+      {"LinkTo", CallKind::Let, [](F& f, Args a) { f.linkTo_ = CStr(a[0]); }},
+      {"SyncOption", CallKind::Get, [](F& f, Args) { return Variant(f.syncOption_); }},
+      {"SyncOption", CallKind::Let, [](F& f, Args a) { f.syncOption_ = CInt(a[0]); }}};
+  return table;
+}
+
 Variant PropertiesForm::InvokeMember(std::string_view name, CallKind kind, Args args) {
-  const std::string member = text::LCase(name);
-  if (member == "linkto") {
-    return Property(
-        kind, args, [this] { return Variant(linkTo_); },
-        [this](const Variant& v) { linkTo_ = CStr(v); });
-  }
-  if (member == "syncoption") {
-    return Property(
-        kind, args, [this] { return Variant(syncOption_); },
-        [this](const Variant& v) { syncOption_ = CInt(v); });
-  }
-  return QtForm::InvokeMember(name, kind, args);
+  return Members().Invoke(*this, name, kind, args);
 }
 
 }  // namespace brevora::frontend::forms

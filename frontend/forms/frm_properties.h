@@ -2,7 +2,7 @@
 // frmProperties: the modal "Edit Properties" dialog of a file's link. The
 // caller sets "LinkTo" (the linked PC file, "" when not linked) and
 // "SyncOption" (0..3), shows it through Utility::ShowDialog and, unless
-// gDialogCancelled is set afterwards, reads both back (also after the dialog
+// the form is marked cancelled afterwards, reads both back (also after the dialog
 // has unloaded). The four sync options are enabled only when the file was
 // linked when the dialog opened; "Remove Link" empties the path and disables
 // them. OK takes the typed path as it stands; Cancel, Escape and the close box
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "frontend/forms/qt_form.h"
+#include "platform/automation/member_table.h"
 
 class QGroupBox;
 class QLabel;
@@ -67,6 +68,7 @@ class PropertiesForm : public QtForm {
   Variant InvokeMember(std::string_view name, CallKind kind, Args args) override;
 
  private:
+  static const MemberTable<PropertiesForm>& Members();
   frmProperties& window() const;
   void cmdOkCancel_Click(int index);
   void cmdRemoveLink_Click();

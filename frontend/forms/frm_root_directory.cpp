@@ -22,11 +22,12 @@
 #include "frontend/forms/qt_form_factory.h"
 #include "frontend/root_directory.h"
 #include "platform/automation/convert.h"
+#include "platform/automation/member_table.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/paths.h"
 #include "platform/services/help.h"
 #include "platform/services/message_box.h"
-#include "platform/text/case.h"
 
 namespace brevora::frontend::forms {
 namespace {
@@ -270,13 +271,13 @@ void RootDirectoryForm::Ok() {
     text.setFocus();
     return;
   }
-  core::Module().gDialogCancelled = false;
+  SetDialogCancelled(false);
   directory_ = choice.directory;
   Unload();
 }
 
 void RootDirectoryForm::Cancel() {
-  core::Module().gDialogCancelled = true;
+  SetDialogCancelled(true);
   Unload();
 }
 
@@ -284,18 +285,16 @@ void RootDirectoryForm::Help() {
   services::ShowHelp({core::Module().gHelpFile, services::kHelpContext, kRootDirectoryHelpContext});
 }
 
+const MemberTable<RootDirectoryForm>& RootDirectoryForm::Members() {
+  using F = RootDirectoryForm;
+  static const MemberTable<RootDirectoryForm> table{
+      {"Directory", CallKind::Get, [](F& f, Args) { return Variant(f.directory_); }},
+      {"Directory", CallKind::Let, [](F& f, Args a) { f.directory_ = CStr(a[0]); }}};
+  return table;
+}
+
 Variant RootDirectoryForm::InvokeMember(std::string_view name, CallKind kind, Args args) {
-  if (text::LCase(name) == "directory") {
-    if (kind == CallKind::Get || kind == CallKind::Method) {
-      if (!args.empty()) RaiseRuntimeError(450);
-      return Variant(directory_);
-    }
-    if (kind != CallKind::Let || args.size() != 1)
-      RaiseRuntimeError(kind == CallKind::Set ? 438 : 450);
-    directory_ = CStr(args[0]);
-    return Variant();
-  }
-  return QtForm::InvokeMember(name, kind, args);
+  return Members().Invoke(*this, name, kind, args);
 }
 
 }  // namespace brevora::frontend::forms

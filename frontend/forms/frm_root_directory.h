@@ -1,6 +1,6 @@
 #pragma once
 // frmRootDirectory: the modal folder chooser. The caller sets "Directory",
-// shows it through Utility::ShowDialog and, unless gDialogCancelled is set
+// shows it through Utility::ShowDialog and, unless the form is marked cancelled
 // afterwards, reads "Directory" (a system path), also after the dialog has
 // unloaded. Drive1 lists the user's home and the mounted file systems, Dir1 is
 // the folder tree, txtDirectory the path typed or picked. OK takes an existing
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "frontend/forms/qt_form.h"
+#include "platform/automation/member_table.h"
 
 class QComboBox;
 class QFileSystemModel;
@@ -75,6 +76,7 @@ class RootDirectoryForm : public QtForm {
   Variant InvokeMember(std::string_view name, CallKind kind, Args args) override;
 
  private:
+  static const MemberTable<RootDirectoryForm>& Members();
   frmRootDirectory& window() const;
   void Drive1_Change();
   void Dir1_Change();

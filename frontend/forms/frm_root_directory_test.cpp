@@ -80,7 +80,7 @@ TEST_F(RootDirectory, OkWithAnExistingFolderChoosesIt) {
     window.txtDirectory->setText(QString::fromStdString("  " + folder_ + "  "));
     window.cmdOkCancel[0]->click();
   });
-  EXPECT_FALSE(core::Module().gDialogCancelled);
+  EXPECT_FALSE(form->DialogCancelled());
   EXPECT_FALSE(form->IsLoaded());
   EXPECT_EQ(CallByName(*form, "Directory", CallKind::Get), Variant(folder_));  // after unload
   EXPECT_TRUE(messages_->shown().empty());
@@ -103,7 +103,7 @@ TEST_F(RootDirectory, AnEmptyOrMissingPathKeepsItOpen) {
         EXPECT_EQ(window.txtDirectory->text(), typed.trimmed());
       }
     });
-    EXPECT_TRUE(core::Module().gDialogCancelled);  // closed by Cancel in the end
+    EXPECT_TRUE(form->DialogCancelled());  // closed by Cancel in the end
     EXPECT_EQ(CallByName(*form, "Directory", CallKind::Get), Variant(start));
     ASSERT_EQ(messages_->shown().size(), 3u);
     for (const services::Message& m : messages_->shown()) {
@@ -124,9 +124,8 @@ TEST_F(RootDirectory, CancelEscapeAndTheCloseBoxCancel) {
       },
   };
   for (const auto& way : ways) {
-    core::Module().gDialogCancelled = false;
     const Ref<Form> form = Choose(folder_, way);
-    EXPECT_TRUE(core::Module().gDialogCancelled);
+    EXPECT_TRUE(form->DialogCancelled());
     EXPECT_FALSE(form->IsLoaded());
   }
 }

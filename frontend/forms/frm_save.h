@@ -28,6 +28,7 @@
 #include "frontend/refresh_requests.h"
 #include "frontend/user_choice.h"
 #include "frontend/window_layout.h"
+#include "platform/automation/member_table.h"
 
 class QAction;
 class QCheckBox;
@@ -236,8 +237,6 @@ class SaveForm : public QtForm {
   void DrawCategoryFrame();
   void DrawOutlookBar();
   void DrawToolbar();
-  // The late-bound members of this topic; false for other names.
-  bool InvokeLookMember(const std::string& key, CallKind kind, Args args, Variant& result);
   // ---- Link settings and image options (save_form_properties.cpp) ----
   void mnuFileLinked_Click();
   void cmdOptions_Click();
@@ -266,6 +265,8 @@ class SaveForm : public QtForm {
 
  private:
   enum Role : int32_t { kNone = 0, kSave = 1, kOpen = 2 };
+
+  static const MemberTable<SaveForm>& Members();
 
   void Connect(frmSave& w);
   void RegisterWindow();

@@ -8,6 +8,7 @@
 #include "frontend/forms/form_controls.h"
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/text/case.h"
 #include "platform/text/codepage.h"
 
@@ -173,8 +174,8 @@ Variant QtForm::Invoke(std::string_view name, CallKind kind, Args args) {
   const std::string key = text::LCase(name);
   const bool assign = kind == CallKind::Let || kind == CallKind::Set;
   if (key == "caption" || key == "tag" || key == "visible") {
-    if (assign && args.size() != 1) RaiseRuntimeError(450);
-    if (!assign && !args.empty()) RaiseRuntimeError(450);
+    if (assign && args.size() != 1) RaiseRuntimeError(kWrongArgumentCount);
+    if (!assign && !args.empty()) RaiseRuntimeError(kWrongArgumentCount);
     if (key == "caption") {
       if (!assign) return Variant(caption_);
       SetCaption(CStr(args[0]));
@@ -194,7 +195,9 @@ Variant QtForm::Invoke(std::string_view name, CallKind kind, Args args) {
   return InvokeMember(name, kind, args);
 }
 
-Variant QtForm::InvokeMember(std::string_view, CallKind, Args) { RaiseRuntimeError(438); }
+Variant QtForm::InvokeMember(std::string_view, CallKind, Args) {
+  RaiseRuntimeError(kMemberNotSupported);
+}
 
 std::vector<Ref<Form>> LoadedQtForms() { return {Loaded().begin(), Loaded().end()}; }
 

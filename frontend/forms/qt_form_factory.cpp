@@ -8,6 +8,7 @@
 
 #include "frontend/form_factory.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/qt/display.h"
 #include "platform/qt/qt_file_dialog.h"
 #include "platform/qt/qt_help_viewer.h"
@@ -65,10 +66,11 @@ FormRegistration::FormRegistration(std::string name, std::function<Ref<QtForm>()
 
 Ref<Form> QtFormFactory::Create(std::string_view name) {
   if (!OnWindowThread()) {
-    RaiseError(5, "TabrelPC", "Windows can only be shown on the thread of the program's windows.");
+    RaiseError(kInvalidProcedureCall, "TabrelPC",
+               "Windows can only be shown on the thread of the program's windows.");
   }
   const auto it = FormMakers().find(text::LCase(name));
-  if (it == FormMakers().end()) RaiseRuntimeError(429);
+  if (it == FormMakers().end()) RaiseRuntimeError(kCannotCreateObject);
   return it->second();
 }
 

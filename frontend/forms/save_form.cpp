@@ -27,13 +27,15 @@
 #include "frontend/tabrel_pc.h"
 #include "frontend/window_placement.h"
 #include "frontend/window_role.h"
+#include "frontend/window_theme.h"
 #include "office/desktop_windows.h"
 #include "platform/automation/convert.h"
+#include "platform/automation/member_table.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/registry/registry.h"
 #include "platform/services/help.h"
 #include "platform/services/message_box.h"
-#include "platform/text/case.h"
 #include "platform/text/codepage.h"
 
 namespace brevora::frontend::forms {
@@ -62,7 +64,7 @@ SaveForm::~SaveForm() = default;
 
 frmSave& SaveForm::window() const {
   QWidget* w = Window();
-  if (!w) RaiseRuntimeError(91);
+  if (!w) RaiseRuntimeError(kObjectVariableNotSet);
   return *static_cast<frmSave*>(w);
 }
 
@@ -145,12 +147,12 @@ void SaveForm::Connect(frmSave& w) {
 }
 
 int16_t SaveForm::FileMode() const {
-  if (!owner_ || !owner_->Session()) RaiseRuntimeError(91);
+  if (!owner_ || !owner_->Session()) RaiseRuntimeError(kObjectVariableNotSet);
   return static_cast<int16_t>(owner_->Session()->FileMode());
 }
 
 std::string SaveForm::Home() const {
-  if (!owner_) RaiseRuntimeError(91);
+  if (!owner_) RaiseRuntimeError(kObjectVariableNotSet);
   return owner_->HomeDirectory();
 }
 
@@ -187,7 +189,7 @@ void SaveForm::InitializeForm() {
   Utility::DoLocalizeControls(w);
   InitializeLook();
 
-  if (!owner_) RaiseRuntimeError(91);
+  if (!owner_) RaiseRuntimeError(kObjectVariableNotSet);
   TabrelPC& app = *owner_;
   installed[0] = app.InstalledTabulyn();
   installed[1] = app.InstalledScrivane();
@@ -403,93 +405,79 @@ void SaveForm::DoHelp() {
   }
 }
 
+// The window's late-bound members: its properties, the methods the
+// application object and the tests call, and those of the look (banner,
+// drawing, theme).
+const MemberTable<SaveForm>& SaveForm::Members() {
+  using F = SaveForm;
+  static const MemberTable<SaveForm> table{
+      {"FileName", CallKind::Get, [](F& f, Args) { return Variant(f.fileName_); }},
+      {"FileName", CallKind::Let,
+       [](F& f, Args a) {
+         f.fileName_ = CStr(a[0]);
+         if (!f.IsLoaded()) f.requestedFile_ = f.fileName_;
+       }},
+      {"SaveMode", CallKind::Get, [](F& f, Args) { return Variant(f.SaveMode()); }},
+      {"SaveMode", CallKind::Let, [](F& f, Args a) { f.SetSaveMode(CBool(a[0])); }},
+      {"StandAlone", CallKind::Get, [](F& f, Args) { return Variant(f.standAlone_); }},
+      {"StandAlone", CallKind::Let, [](F& f, Args a) { f.standAlone_ = CBool(a[0]); }},
+      {"OpenAsTemplate", CallKind::Get, [](F& f, Args) { return Variant(f.openAsTemplate_); }},
+      {"OpenAsTemplate", CallKind::Let, [](F& f, Args a) { f.openAsTemplate_ = CBool(a[0]); }},
+      {"oTabrelPC", CallKind::Get, [](F& f, Args) { return Variant(Ref<Dispatch>(f.owner_)); }},
+      {"oTabrelPC", CallKind::Set,
+       [](F& f, Args a) {
+         Ref<TabrelPC> owner;
+         if (!a[0].IsObject()) RaiseRuntimeError(kObjectRequired);
+         if (a[0].AsObject()) {
+           owner = RefCast<TabrelPC>(a[0].AsObject());
+           if (!owner) RaiseRuntimeError(kTypeMismatch);
+         }
+         f.SetOwner(std::move(owner));
+       }},
+      {"btnRefresh", CallKind::Get,
+       [](F& f, Args) {
+         return Variant(
+             Ref<Dispatch>(MakeRef<ButtonControl>(f.IsLoaded() ? f.window().btnRefresh : nullptr)));
+       }},
+      {"FileModeVisible", CallKind::Method, [](F& f, Args a) { f.FileModeVisible(CBool(a[0])); },
+       1},
+      {"InitializeForm", CallKind::Method, [](F& f, Args) { f.InitializeForm(); }},
+      {"Refresh1", CallKind::Method, [](F& f, Args) { f.Refresh1(); }},
+      {"CurrentCategory", CallKind::Method,
+       [](F& f, Args) { return Variant(f.CurrentCategory()); }},
+      {"BringFileIn", CallKind::Method, [](F& f, Args a) { f.commands_->BringFileIn(CStr(a[0])); },
+       1},
+      {"InitWorkbooks", CallKind::Method,
+       [](F& f, Args a) { f.InitWorkbooks(CStr(a[0]), CBool(a[1])); }, 2},
+      {"ShowAllCategories", CallKind::Method, [](F& f, Args) { f.ShowAllCategories(); }},
+      {"DoHelp", CallKind::Method, [](F& f, Args) { f.DoHelp(); }},
+      {"SelectFileName", CallKind::Method, [](F& f, Args) { f.SelectFileName(); }},
+      {"LoadAdGraphic", CallKind::Method, [](F& f, Args) { f.LoadAdGraphic(); }},
+      {"DrawBanner", CallKind::Method, [](F& f, Args) { f.DrawBanner(); }},
+      {"DrawCategoryFrame", CallKind::Method, [](F& f, Args) { f.DrawCategoryFrame(); }},
+      {"DrawOutlookBar", CallKind::Method, [](F& f, Args) { f.DrawOutlookBar(); }},
+      {"DrawToolbar", CallKind::Method, [](F& f, Args) { f.DrawToolbar(); }},
+      {"EditFileProperties", CallKind::Method, [](F& f, Args) { f.EditFileProperties(); }},
+      {"DownloadComplete", CallKind::Method,
+       [](F& f, Args a) { f.DownloadComplete(CStr(a[1]), CBool(a[2])); }, 3},
+      // The three colour parts are handed back by reference.
+      {"LongToRGB", CallKind::Method,
+       [](F&, Args a) {
+         const Rgb rgb = LongToRGB(CLng(a[0]));
+         a[1] = Variant(rgb.red);
+         a[2] = Variant(rgb.green);
+         a[3] = Variant(rgb.blue);
+       },
+       4},
+      {"IsBannerEnabled", CallKind::Method,
+       [](F& f, Args) { return Variant(f.IsBannerEnabled()); }},
+      {"GetTheme", CallKind::Method, [](F& f, Args) { return Variant(f.GetTheme()); }},
+      {"SetTheme", CallKind::Method, [](F& f, Args a) { f.SetTheme(CInt(a[0])); }, 1}};
+  return table;
+}
+
 Variant SaveForm::InvokeMember(std::string_view name, CallKind kind, Args args) {
-  const std::string key = text::LCase(name);
-  const bool get = kind == CallKind::Get || kind == CallKind::Method;
-  const bool let = kind == CallKind::Let;
-  auto property = [&](auto read, auto write) -> Variant {
-    if (get && args.empty()) return read();
-    if (let && args.size() == 1) {
-      write(args[0]);
-      return Variant();
-    }
-    RaiseRuntimeError(450);
-  };
-  if (key == "filename") {
-    return property([&] { return Variant(fileName_); },
-                    [&](const Variant& v) {
-                      fileName_ = CStr(v);
-                      if (!IsLoaded()) requestedFile_ = fileName_;
-                    });
-  }
-  if (key == "savemode") {
-    return property([&] { return Variant(SaveMode()); },
-                    [&](const Variant& v) { SetSaveMode(CBool(v)); });
-  }
-  if (key == "standalone") {
-    return property([&] { return Variant(standAlone_); },
-                    [&](const Variant& v) { standAlone_ = CBool(v); });
-  }
-  if (key == "openastemplate") {
-    return property([&] { return Variant(openAsTemplate_); },
-                    [&](const Variant& v) { openAsTemplate_ = CBool(v); });
-  }
-  if (key == "otabrelpc") {
-    if (get && args.empty()) return Variant(Ref<Dispatch>(owner_));
-    if (kind == CallKind::Set && args.size() == 1) {
-      Ref<TabrelPC> owner;
-      if (!args[0].IsObject()) RaiseRuntimeError(424);
-      if (args[0].AsObject()) {
-        owner = RefCast<TabrelPC>(args[0].AsObject());
-        if (!owner) RaiseRuntimeError(13);
-      }
-      SetOwner(std::move(owner));
-      return Variant();
-    }
-    RaiseRuntimeError(450);
-  }
-  if (key == "btnrefresh" && get && args.empty()) {
-    return Variant(
-        Ref<Dispatch>(MakeRef<ButtonControl>(IsLoaded() ? window().btnRefresh : nullptr)));
-  }
-  if (kind == CallKind::Method || kind == CallKind::Get) {
-    if (key == "filemodevisible" && args.size() == 1) {
-      FileModeVisible(CBool(args[0]));
-      return Variant();
-    }
-    if (key == "initializeform" && args.empty()) {
-      InitializeForm();
-      return Variant();
-    }
-    if (key == "refresh1" && args.empty()) {
-      Refresh1();
-      return Variant();
-    }
-    if (key == "currentcategory" && args.empty()) return Variant(CurrentCategory());
-    if (key == "bringfilein" && args.size() == 1) {
-      commands_->BringFileIn(CStr(args[0]));
-      return Variant();
-    }
-    if (key == "initworkbooks" && args.size() == 2) {
-      InitWorkbooks(CStr(args[0]), CBool(args[1]));
-      return Variant();
-    }
-    if (key == "showallcategories" && args.empty()) {
-      ShowAllCategories();
-      return Variant();
-    }
-    if (key == "dohelp" && args.empty()) {
-      DoHelp();
-      return Variant();
-    }
-    if (key == "selectfilename" && args.empty()) {
-      SelectFileName();
-      return Variant();
-    }
-  }
-  Variant result;
-  if (InvokeLookMember(key, kind, args, result)) return result;
-  return QtForm::InvokeMember(name, kind, args);
+  return Members().Invoke(*this, name, kind, args);
 }
 
 }  // namespace brevora::frontend::forms

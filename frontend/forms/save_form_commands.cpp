@@ -38,6 +38,7 @@
 #include "frontend/phone_sync.h"
 #include "frontend/tabrel_pc.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/paths.h"
 #include "platform/services/file_dialog.h"
 #include "platform/services/message_box.h"
@@ -52,7 +53,7 @@ constexpr const char* kNoFileDialog =
     "with its name.";
 
 TabrelPC& App(SaveForm& form) {
-  if (!form.Owner()) RaiseRuntimeError(91);
+  if (!form.Owner()) RaiseRuntimeError(kObjectVariableNotSet);
   return *form.Owner();
 }
 

@@ -11,7 +11,6 @@
 #include <QTreeWidget>
 
 #include "core/file_mode.h"
-#include "core/module_state.h"
 #include "core/session.h"
 #include "document/sdk_document.h"
 #include "frontend/file_choice.h"
@@ -20,6 +19,7 @@
 #include "frontend/forms/frm_wait.h"
 #include "frontend/tabrel_pc.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/services/folder_view.h"
@@ -51,7 +51,7 @@ void SaveForm::cmdOkCancel_Click(int index) {
   if (index == 1) {
     fileName_.clear();
     openAsTemplate_ = false;
-    core::Module().gDialogCancelled = true;
+    SetDialogCancelled(true);
     Unload();
     return;
   }
@@ -69,7 +69,7 @@ void SaveForm::cmdOkCancel_Click(int index) {
       w.txtWorkbook->setFocus();
       return;
     }
-    core::Module().gDialogCancelled = false;
+    SetDialogCancelled(false);
     const std::string home = Home();
     std::string path;
     if (SaveMode()) {
@@ -110,7 +110,7 @@ void SaveForm::OpenInOfficeApplication() {
   } waitGuard{*this};
 
   QTreeWidgetItem* row = w.lstWorkbook->currentItem();
-  if (!row) RaiseRuntimeError(91);  // no file chosen in the list
+  if (!row) RaiseRuntimeError(kObjectVariableNotSet);  // no file chosen in the list
   const std::string link = w.lstWorkbook->columnCount() > 2 ? FromQt(row->text(2)) : std::string();
   const std::string user = FromQt(w.cboUser->currentText());
   const std::string category = CurrentCategory();

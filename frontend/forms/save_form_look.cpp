@@ -24,6 +24,7 @@
 #include "platform/automation/call_by_name.h"
 #include "platform/automation/class_registry.h"
 #include "platform/automation/convert.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/paths.h"
 #include "platform/services/message_box.h"
 
@@ -249,7 +250,7 @@ void SaveForm::mnuFile_Click() {
 }
 
 void SaveForm::mnuAbout_Click() {
-  if (!owner_) RaiseRuntimeError(91);
+  if (!owner_) RaiseRuntimeError(kObjectVariableNotSet);
   std::string macroVersion;
   owner_->DoAbout(macroVersion);
 }
@@ -313,51 +314,6 @@ void SaveForm::DrawToolbar() {
 
 void SaveForm::DrawCategoryFrame() {
   if (IsLoaded()) window().centralWidget()->update();
-}
-
-bool SaveForm::InvokeLookMember(const std::string& key, CallKind kind, Args args, Variant& result) {
-  if (kind != CallKind::Method && kind != CallKind::Get) return false;
-  const std::pair<const char*, void (SaveForm::*)()> commands[] = {
-      {"loadadgraphic", &SaveForm::LoadAdGraphic},
-      {"drawbanner", &SaveForm::DrawBanner},
-      {"drawcategoryframe", &SaveForm::DrawCategoryFrame},
-      {"drawoutlookbar", &SaveForm::DrawOutlookBar},
-      {"drawtoolbar", &SaveForm::DrawToolbar},
-      {"editfileproperties", &SaveForm::EditFileProperties}};
-  for (const auto& [name, command] : commands) {
-    if (key == name && args.empty()) {
-      (this->*command)();
-      result = Variant();
-      return true;
-    }
-  }
-  if (key == "downloadcomplete" && args.size() == 3) {
-    DownloadComplete(CStr(args[1]), CBool(args[2]));
-    result = Variant();
-    return true;
-  }
-  if (key == "longtorgb" && args.size() == 4) {
-    const Rgb rgb = LongToRGB(CLng(args[0]));
-    args[1] = Variant(rgb.red);
-    args[2] = Variant(rgb.green);
-    args[3] = Variant(rgb.blue);
-    result = Variant();
-    return true;
-  }
-  if (key == "isbannerenabled" && args.empty()) {
-    result = Variant(IsBannerEnabled());
-    return true;
-  }
-  if (key == "gettheme" && args.empty()) {
-    result = Variant(GetTheme());
-    return true;
-  }
-  if (key == "settheme" && args.size() == 1) {
-    SetTheme(CInt(args[0]));
-    result = Variant();
-    return true;
-  }
-  return false;
 }
 
 }  // namespace brevora::frontend::forms

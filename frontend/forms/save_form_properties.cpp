@@ -7,6 +7,7 @@
 #include "frontend/forms/frm_save.h"
 #include "frontend/tabrel_pc.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/services/message_box.h"
 #include "platform/text/codepage.h"
 #include "slides/dialog/frm_slidr_options.h"
@@ -20,7 +21,7 @@ void SaveForm::EditFileProperties() {
   QTreeWidgetItem* row = w.lstWorkbook->currentItem();
   if (!row || !row->isSelected()) return;  // no file chosen: nothing to edit
   try {
-    if (!owner_) RaiseRuntimeError(91);
+    if (!owner_) RaiseRuntimeError(kObjectVariableNotSet);
     const std::string path =
         ListRowPath(Home(), CurrentCategory(), text::Utf8ToCp(row->text(0).toStdString()), mode);
     const std::optional<LinkColumns> columns =

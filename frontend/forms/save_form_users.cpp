@@ -15,6 +15,7 @@
 #include "frontend/forms/frm_save.h"
 #include "frontend/tabrel_pc.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/services/message_box.h"
 #include "platform/text/codepage.h"
 
@@ -24,7 +25,7 @@ namespace {
 // The window's application object; a window without one (not yet given, or
 // unloaded) raises 91.
 TabrelPC& App(const SaveForm& form) {
-  if (!form.Owner()) RaiseRuntimeError(91);
+  if (!form.Owner()) RaiseRuntimeError(kObjectVariableNotSet);
   return *form.Owner();
 }
 
@@ -66,7 +67,7 @@ void SaveForm::LoadUsers() {
     }
     TabrelPC& app = App(*this);
     const Ref<core::UserManager> manager = app.Session()->GetUserManager();
-    if (!manager) RaiseRuntimeError(91);
+    if (!manager) RaiseRuntimeError(kObjectVariableNotSet);
     manager->ReloadUsers();
     users_ = UserEntries(*manager);
     {
@@ -118,7 +119,8 @@ void SaveForm::cboUser_KeyPress() {
     frmSave& w = window();
     TabrelPC& app = App(*this);
     const int index = w.cboUser->currentIndex();
-    if (index < 0 || index >= static_cast<int>(users_.size())) RaiseRuntimeError(381);
+    if (index < 0 || index >= static_cast<int>(users_.size()))
+      RaiseRuntimeError(kInvalidPropertyArrayIndex);
     if (app.Session()->IsRivorOdurovMode()) {
       app.SetUserName(users_[index].name);
       app.SetUserID(0);

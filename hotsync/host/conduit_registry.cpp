@@ -1,6 +1,7 @@
 #include "hotsync/host/conduit_registry.h"
 
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/paths.h"
 #include "platform/registry/registry.h"
 #include "platform/text/case.h"
@@ -69,7 +70,7 @@ std::optional<ConduitRegistration> ReadConduit(const std::string& name) {
 
 void RegisterConduit(const ConduitRegistration& conduit) {
   const std::string problem = RegistrationProblem(conduit);
-  if (!problem.empty()) RaiseError(5, "RegisterConduit", problem);
+  if (!problem.empty()) RaiseError(kInvalidProcedureCall, "RegisterConduit", problem);
   const std::string key = ConduitsKey() + "\\" + conduit.name;
   registry::SetValue(Hive::CurrentUser, key, "Library", registry::Value::String(conduit.library));
   registry::SetValue(Hive::CurrentUser, key, "Directory",

@@ -17,6 +17,7 @@
 #include "hotsync/run_lock.h"
 #include "hotsync/user_list.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/registry/registry.h"
@@ -190,6 +191,167 @@ PalmUser HandheldUser(const SyncOptions& options, const std::optional<DeviceIden
   return AddNewUser(users, identity->userName, identity->userId);
 }
 
+// The handheld's user, refused when the identity could not hold it: every user
+// the list takes fits the identity; one put in the list by hand may not, and
+// is refused before anything runs for it.
+PalmUser SyncedUser(const SyncOptions& options, const std::optional<DeviceIdentity>& identity) {
+  const PalmUser user = HandheldUser(options, identity);
+  static_assert(kMaxUserNameLength <= kMaxIdentityUserName);
+  if (!FormatIdentity({user.name, user.id, {}})) {
+    throw Failure{
+        "The handheld's identity can't hold this user name or id. Nothing was "
+        "synchronized."};
+  }
+  return user;
+}
+
+// The user's folder in the HotSync folder, made when missing; what killed runs
+// left in the HotSync folder is removed first.
+std::string MakeUserFolder(const PalmUser& user) {
+  const std::string root = HotSyncRoot();
+  fs::RemoveAbandonedTemporaries(root,
+                                 [](std::string_view target) { return target == kUsersFileName; });
+  const std::string userFolder = fs::JoinPath(root, user.directory);
+  fs::MakeFolder(userFolder);
+  return userFolder;
+}
+
+// One run of the registered conduits for a user, and what failed in it.
+struct ConduitsRun {
+  DeviceSession& session;
+  LogRun& log;
+  const PalmUser& user;
+  const std::string& userFolder;
+  bool sameDesktop;  // the identity names this desktop and this user
+  std::FILE* err;
+  bool hostFailed = false;
+  bool conduitFailed = false;
+};
+
+// Saves a conduit's sync action, a write of the host's own state.
+void SaveSyncAction(const ConduitsRun& run, const ConduitRegistration& conduit,
+                    const SyncAction& action) {
+  Saving(conduit.name + "'s HotSync settings",
+         [&] { WriteSyncAction(run.user.id, conduit.name, action); });
+}
+
+// A conduit that could not be run: logged, said on stderr, a host failure.
+// The handheld will name this desktop: a synchronize with an alternate desktop
+// this run owed it stays owed.
+void SkipConduit(ConduitsRun& run, const ConduitRegistration& conduit, SyncAction action,
+                 bool alternate, const std::string& why) {
+  LogAddEntry((conduit.name + " - " + why).c_str(), kLogConduitFailed, 0);
+  Fail(run.err, conduit.name + ": " + why);
+  run.hostFailed = true;
+  if (alternate && !action.alternateDesktop) {
+    action.alternateDesktop = true;
+    SaveSyncAction(run, conduit, action);
+  }
+}
+
+// The sync type the conduit is called with. With an alternate desktop a
+// synchronize is the slow one: the other desktop cleared the handheld's marks
+// of change, and a fast one would take what it put on the handheld for
+// deleted here.
+int32_t SyncTypeFor(const SyncAction& action, bool alternate) {
+  const int32_t type = action.Next();
+  return alternate && IsFastSynchronize(type) ? kSyncTypeSlow : type;
+}
+
+// Calls the conduit's OpenConduit with `type` in `folder`; true when the
+// handheld failed it (or it ended with an exception). What it left open on the
+// device is closed; a failure it logged marks the run's conduit failure.
+bool CallConduit(ConduitsRun& run, const ConduitRegistration& conduit,
+                 const ConduitLibrary& library, int32_t type, const std::string& folder) {
+  CSyncProperties properties{};
+  properties.syncType = type;
+  CopyText(folder, properties.localDirectory, sizeof properties.localDirectory);
+  const uint64_t failuresBefore = run.session.failures();
+  const std::size_t loggedBefore = run.log.failures();
+  bool threw = false;
+  try {
+    library.openConduit(nullptr, &properties);
+  } catch (...) {
+    threw = true;
+    LogAddEntry((conduit.name + " - the conduit ended with an exception.").c_str(),
+                kLogConduitFailed, 0);
+  }
+  run.session.CloseLeftOpen();
+  if (run.log.failures() != loggedBefore) run.conduitFailed = true;
+  return threw || run.session.failures() != failuresBefore;
+}
+
+// The conduit was called with `type`: its one-time choice is used up. A
+// conduit repeats a run it could not finish from the state it keeps on the
+// handheld; but when the handheld failed it, that state may not have been
+// written: a synchronize with an alternate desktop stays owed until one runs
+// with the handheld answering.
+void SettleSyncAction(const ConduitsRun& run, const ConduitRegistration& conduit, int32_t type,
+                      bool alternate, bool handheldFailed) {
+  SyncAction action = ReadSyncAction(run.user.id, conduit.name);
+  const bool synchronized = type != kSyncTypeInstall && type != kSyncTypeDoNothing;
+  const bool owed = synchronized ? alternate && handheldFailed : action.alternateDesktop;
+  if (action.once || owed != action.alternateDesktop) {
+    action.once.reset();
+    action.alternateDesktop = owed;
+    SaveSyncAction(run, conduit, action);
+  }
+}
+
+// One conduit's turn: its library loaded, called with the type its action
+// gives, its action settled.
+void RunConduit(ConduitsRun& run, const ConduitRegistration& conduit) {
+  const SyncAction action = ReadSyncAction(run.user.id, conduit.name);
+  const bool alternate = !run.sameDesktop || action.alternateDesktop;
+  std::string error;
+  const auto library = ConduitLibrary::Load(fs::NativePath(conduit.library), error);
+  const std::string folder = fs::JoinPath(run.userFolder, conduit.directory) + "/";
+  if (!library || folder.size() >= kConduitPathSize) {
+    SkipConduit(run, conduit, action, alternate,
+                library ? "its folder's path is too long: " + folder
+                        : "it could not be loaded: " + text::Utf8ToCp(error));
+    return;
+  }
+  const int32_t type = SyncTypeFor(action, alternate);
+  const bool handheldFailed = CallConduit(run, conduit, *library, type, folder);
+  SettleSyncAction(run, conduit, type, alternate, handheldFailed);
+}
+
+// Every registered conduit in order, then the handheld's identity naming this
+// desktop. Once the log is open, what fails in the host itself (a full disk
+// for a conduit's settings or the handheld's identity) is said on stderr and
+// ends the run, without hiding what the conduits logged.
+void RunConduits(ConduitsRun& run, const SyncOptions& options,
+                 const std::optional<DeviceIdentity>& identity, const std::string& desktop) {
+  try {
+    for (const ConduitRegistration& conduit : RegisteredConduits()) RunConduit(run, conduit);
+    // The conduits were reached: the handheld names this desktop now. A
+    // conduit that failed takes up again from its own pending state, which it
+    // keeps on the handheld; one that could not run, or that the handheld
+    // failed, is owed its alternate desktop's synchronize (above).
+    const DeviceIdentity next{run.user.name, run.user.id, desktop};
+    if (identity != next)
+      Saving("The handheld's identity", [&] { WriteIdentity(options.device, next); });
+  } catch (...) {
+    Fail(run.err, FailureBeingHandled());
+    run.hostFailed = true;
+  }
+}
+
+// The line on stderr of a run with injected faults: the calls made and
+// whether the faults were reached.
+void ReportFaults(const Faults& f, const DeviceSession& session, std::FILE* err) {
+  if (!(f.failCall || f.deviceFullAfter || f.cutListAfter || f.killCall)) return;
+  std::string report =
+      "fault injection: " + std::to_string(session.calls()) + " Sync Manager calls";
+  if (f.failCall) {
+    report += session.faultReached() ? "; call " + std::to_string(*f.failCall) + " failed"
+                                     : "; call " + std::to_string(*f.failCall) + " was not reached";
+  }
+  if (f.killCall) report += "; call " + std::to_string(*f.killCall) + " was not reached";
+  std::fprintf(err, "hotsync: %s\n", report.c_str());
+}
+
 }  // namespace
 
 std::string DesktopId() {
@@ -198,7 +360,7 @@ std::string DesktopId() {
     return value->text;
   uint8_t bytes[8] = {};
   if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
-    RaiseError(5, "DesktopId", "No random bytes for this desktop's id.");
+    RaiseError(kInvalidProcedureCall, "DesktopId", "No random bytes for this desktop's id.");
   }
   std::string id;
   static constexpr char kHex[] = "0123456789abcdef";
@@ -219,20 +381,8 @@ int Sync(const SyncOptions& options, std::FILE* err) {
     if (!deviceLock) return Busy(err, "Another HotSync of this handheld is running.");
     RemoveDeviceLeftovers(options.device);
     const std::optional<DeviceIdentity> identity = ReadIdentity(options.device);
-    const PalmUser user = HandheldUser(options, identity);
-    // Every user the list takes fits the identity; one put in the list by
-    // hand may not, and is refused before anything runs for it.
-    static_assert(kMaxUserNameLength <= kMaxIdentityUserName);
-    if (!FormatIdentity({user.name, user.id, {}})) {
-      throw Failure{
-          "The handheld's identity can't hold this user name or id. Nothing was "
-          "synchronized."};
-    }
-    const std::string root = HotSyncRoot();
-    fs::RemoveAbandonedTemporaries(
-        root, [](std::string_view target) { return target == kUsersFileName; });
-    const std::string userFolder = fs::JoinPath(root, user.directory);
-    fs::MakeFolder(userFolder);
+    const PalmUser user = SyncedUser(options, identity);
+    const std::string userFolder = MakeUserFolder(user);
     // And one at a time of this user's desktop folders (another handheld of
     // the same user syncs them too).
     const std::string nativeUserFolder = fs::NativePath(userFolder);
@@ -250,91 +400,12 @@ int Sync(const SyncOptions& options, std::FILE* err) {
     {
       LogRun log(userFolder, "of " + user.name);
       logPath = log.path();
-      // Once the log is open, what fails in the host itself (a full disk for
-      // a conduit's settings or the handheld's identity) is said on stderr and
-      // ends the run, without hiding what the conduits logged.
-      try {
-        for (const ConduitRegistration& conduit : RegisteredConduits()) {
-          SyncAction action = ReadSyncAction(user.id, conduit.name);
-          const bool alternate = !sameDesktop || action.alternateDesktop;
-          std::string error;
-          const auto library = ConduitLibrary::Load(fs::NativePath(conduit.library), error);
-          const std::string folder = fs::JoinPath(userFolder, conduit.directory) + "/";
-          if (!library || folder.size() >= kConduitPathSize) {
-            const std::string why = library ? "its folder's path is too long: " + folder
-                                            : "it could not be loaded: " + text::Utf8ToCp(error);
-            LogAddEntry((conduit.name + " - " + why).c_str(), kLogConduitFailed, 0);
-            Fail(err, conduit.name + ": " + why);
-            hostFailed = true;
-            // The handheld will name this desktop: the run this conduit missed
-            // is owed to it.
-            if (alternate && !action.alternateDesktop) {
-              action.alternateDesktop = true;
-              Saving(conduit.name + "'s HotSync settings",
-                     [&] { WriteSyncAction(user.id, conduit.name, action); });
-            }
-            continue;
-          }
-          int32_t type = action.Next();
-          // With an alternate desktop a synchronize is the slow one: the other
-          // desktop cleared the handheld's marks of change, and a fast one would
-          // take what it put on the handheld for deleted here.
-          if (alternate && IsFastSynchronize(type)) type = kSyncTypeSlow;
-          CSyncProperties properties{};
-          properties.syncType = type;
-          CopyText(folder, properties.localDirectory, sizeof properties.localDirectory);
-          const uint64_t failuresBefore = session.failures();
-          const std::size_t loggedBefore = log.failures();
-          bool threw = false;
-          try {
-            library->openConduit(nullptr, &properties);
-          } catch (...) {
-            threw = true;
-            LogAddEntry((conduit.name + " - the conduit ended with an exception.").c_str(),
-                        kLogConduitFailed, 0);
-          }
-          session.CloseLeftOpen();
-          if (log.failures() != loggedBefore) conduitFailed = true;
-          // The one-time choice was given to the conduit: used up. A conduit
-          // repeats a run it could not finish from the state it keeps on the
-          // handheld; but when the handheld failed it, that state may not have
-          // been written: a synchronize with an alternate desktop stays owed
-          // until one runs with the handheld answering.
-          action = ReadSyncAction(user.id, conduit.name);
-          const bool synchronized = type != kSyncTypeInstall && type != kSyncTypeDoNothing;
-          const bool handheldFailed = threw || session.failures() != failuresBefore;
-          const bool owed = synchronized ? alternate && handheldFailed : action.alternateDesktop;
-          if (action.once || owed != action.alternateDesktop) {
-            action.once.reset();
-            action.alternateDesktop = owed;
-            Saving(conduit.name + "'s HotSync settings",
-                   [&] { WriteSyncAction(user.id, conduit.name, action); });
-          }
-        }
-        // The conduits were reached: the handheld names this desktop now. A
-        // conduit that failed takes up again from its own pending state, which
-        // it keeps on the handheld; one that could not run, or that the
-        // handheld failed, is owed its alternate desktop's synchronize (above).
-        const DeviceIdentity next{user.name, user.id, desktop};
-        if (identity != next)
-          Saving("The handheld's identity", [&] { WriteIdentity(options.device, next); });
-      } catch (...) {
-        Fail(err, FailureBeingHandled());
-        hostFailed = true;
-      }
+      ConduitsRun run{session, log, user, userFolder, sameDesktop, err};
+      RunConduits(run, options, identity, desktop);
+      hostFailed = run.hostFailed;
+      conduitFailed = run.conduitFailed;
     }
-    const Faults& f = options.faults;
-    if (f.failCall || f.deviceFullAfter || f.cutListAfter || f.killCall) {
-      std::string report =
-          "fault injection: " + std::to_string(session.calls()) + " Sync Manager calls";
-      if (f.failCall) {
-        report += session.faultReached()
-                      ? "; call " + std::to_string(*f.failCall) + " failed"
-                      : "; call " + std::to_string(*f.failCall) + " was not reached";
-      }
-      if (f.killCall) report += "; call " + std::to_string(*f.killCall) + " was not reached";
-      std::fprintf(err, "hotsync: %s\n", report.c_str());
-    }
+    ReportFaults(options.faults, session, err);
     // A conduit's own failure is the run's outcome, whatever its cause and
     // whatever else failed; the host's failures are said on stderr above.
     if (conduitFailed) {

@@ -9,6 +9,7 @@
 #include "platform/automation/dispatch.h"
 #include "platform/automation/variant.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 
 namespace brevora {
 
@@ -22,7 +23,7 @@ Variant CallByName(Dispatch& object, std::string_view name, CallKind kind, A&&..
 
 template <class D, class... A>
 Variant CallByName(const Ref<D>& object, std::string_view name, CallKind kind, A&&... args) {
-  if (!object) RaiseRuntimeError(91);
+  if (!object) RaiseRuntimeError(kObjectVariableNotSet);
   return CallByName(static_cast<Dispatch&>(*object), name, kind, std::forward<A>(args)...);
 }
 
@@ -35,7 +36,7 @@ Dispatch& ObjectOf(const Variant& v);
 template <class T>
 Ref<T> ObjectArg(const Variant& v) {
   Ref<T> object = RefCast<T>(Ref<Dispatch>(&ObjectOf(v)));
-  if (!object) RaiseRuntimeError(13);
+  if (!object) RaiseRuntimeError(kTypeMismatch);
   return object;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/paths.h"
 #include "platform/registry/registry.h"
 #include "platform/text/case.h"
@@ -39,7 +40,7 @@ Classes& TheClasses() {
   return *classes;
 }
 
-[[noreturn]] void CannotCreate() { RaiseRuntimeError(429); }
+[[noreturn]] void CannotCreate() { RaiseRuntimeError(kCannotCreateObject); }
 
 // A name usable as one registry key name.
 bool IsKeyName(std::string_view name) {
@@ -149,7 +150,7 @@ Ref<Dispatch> CreateObjectFromClsid(std::string_view clsid) {
 }
 
 void RegisterServer(std::string_view progId, std::string_view clsid, std::string_view soPath) {
-  if (!IsKeyName(progId) || !IsKeyName(clsid)) RaiseRuntimeError(5);
+  if (!IsKeyName(progId) || !IsKeyName(clsid)) RaiseRuntimeError(kInvalidProcedureCall);
   using registry::Hive;
   using registry::Value;
   registry::SetValue(Hive::ClassesRoot, std::string(progId) + "\\CLSID", "",

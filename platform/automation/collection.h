@@ -17,6 +17,7 @@
 #include "platform/automation/convert.h"
 #include "platform/automation/variant.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/text/case.h"
 
 namespace brevora {
@@ -67,12 +68,12 @@ class Collection {
   // item named by a position or key (Empty or Missing: not given; both given: 5).
   T& Add(T item, std::string_view key = {}, const Variant& before = {}, const Variant& after = {}) {
     const bool hasBefore = Given(before), hasAfter = Given(after);
-    if (hasBefore && hasAfter) RaiseRuntimeError(5);
+    if (hasBefore && hasAfter) RaiseRuntimeError(kInvalidProcedureCall);
     size_t at = nodes_.size();
     if (hasBefore) at = PlaceOf(before);
     if (hasAfter) at = PlaceOf(after) + 1;
     std::string folded = text::LCase(key);
-    if (!folded.empty() && keys_.count(folded)) RaiseRuntimeError(457);
+    if (!folded.empty() && keys_.count(folded)) RaiseRuntimeError(kKeyAlreadyAssociated);
     auto node = std::make_unique<Node>(Node{std::move(item), std::move(folded)});
     Node* raw = node.get();
     nodes_.insert(nodes_.begin() + static_cast<std::ptrdiff_t>(at), std::move(node));
@@ -135,13 +136,13 @@ class Collection {
 
   // 0-based slot of a 1-based position; 9 when outside 1..Count.
   size_t IndexOf(int32_t index) const {
-    if (index < 1 || index > Count()) RaiseRuntimeError(9);
+    if (index < 1 || index > Count()) RaiseRuntimeError(kSubscriptOutOfRange);
     return static_cast<size_t>(index - 1);
   }
 
   Node& NodeOf(std::string_view key) {
     auto it = keys_.find(text::LCase(key));
-    if (it == keys_.end()) RaiseRuntimeError(5);
+    if (it == keys_.end()) RaiseRuntimeError(kInvalidProcedureCall);
     return *it->second;
   }
 
@@ -154,7 +155,7 @@ class Collection {
       }
     }
     const int32_t index = CLng(where);
-    if (index < 1 || index > Count()) RaiseRuntimeError(5);
+    if (index < 1 || index > Count()) RaiseRuntimeError(kInvalidProcedureCall);
     return static_cast<size_t>(index - 1);
   }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/text/case.h"
 #include "platform/time/dates.h"
 
@@ -19,13 +20,13 @@ constexpr double kMinDate = -657434.0;          // 100-01-01
 constexpr double kMaxDate = 2958466.0;          // 10000-01-01, exclusive
 constexpr int64_t kEpochFromUnixDays = -25569;  // 1899-12-30 counted from 1970-01-01
 
-[[noreturn]] void Mismatch() { RaiseRuntimeError(13); }
+[[noreturn]] void Mismatch() { RaiseRuntimeError(kTypeMismatch); }
 
 // Raises for the kinds no conversion accepts: Null (94), Missing, arrays and
 // objects (13; Nothing 91).
 [[noreturn]] void Refuse(const Variant& v) {
-  if (v.IsNull()) RaiseRuntimeError(94);
-  if (v.IsObject() && !v.AsObject()) RaiseRuntimeError(91);
+  if (v.IsNull()) RaiseRuntimeError(kInvalidUseOfNull);
+  if (v.IsObject() && !v.AsObject()) RaiseRuntimeError(kObjectVariableNotSet);
   Mismatch();
 }
 
@@ -62,7 +63,7 @@ std::optional<double> ParseRadix(std::string_view s) {
       return std::nullopt;
     if (digit >= base) return std::nullopt;
     value = value * base + digit;
-    if (value > 0xFFFFFFFFu) RaiseRuntimeError(6);
+    if (value > 0xFFFFFFFFu) RaiseRuntimeError(kOverflow);
   }
   // Like a literal in code: a 16-bit value when it fits in 16 bits, else 32-bit.
   if (value <= 0xFFFF)
@@ -112,10 +113,10 @@ std::optional<double> ParseNumber(std::string_view text) {
     // Underflow is zero; overflow is an error.
     size_t e = clean.find('e');
     if (e != std::string::npos && clean[e + 1] == '-') return 0.0;
-    RaiseRuntimeError(6);
+    RaiseRuntimeError(kOverflow);
   }
   if (ec != std::errc() || end != clean.data() + clean.size()) return std::nullopt;
-  if (!std::isfinite(value)) RaiseRuntimeError(6);
+  if (!std::isfinite(value)) RaiseRuntimeError(kOverflow);
   return value;
 }
 
@@ -207,16 +208,16 @@ double StringToDouble(const std::string& s) {
 }  // namespace
 
 int32_t DoubleToLong(double d) {
-  if (std::isnan(d)) RaiseRuntimeError(6);
+  if (std::isnan(d)) RaiseRuntimeError(kOverflow);
   const double r = std::nearbyint(d);  // the default rounding mode: halves to even
-  if (r < -2147483648.0 || r > 2147483647.0) RaiseRuntimeError(6);
+  if (r < -2147483648.0 || r > 2147483647.0) RaiseRuntimeError(kOverflow);
   return static_cast<int32_t>(r);
 }
 
 int16_t DoubleToInteger(double d) {
-  if (std::isnan(d)) RaiseRuntimeError(6);
+  if (std::isnan(d)) RaiseRuntimeError(kOverflow);
   const double r = std::nearbyint(d);
-  if (r < -32768.0 || r > 32767.0) RaiseRuntimeError(6);
+  if (r < -32768.0 || r > 32767.0) RaiseRuntimeError(kOverflow);
   return static_cast<int16_t>(r);
 }
 
@@ -227,7 +228,7 @@ std::string FormatDouble(double d) {
   // the C locale whatever the process locale is.
   char buf[40];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 15);
-  if (ec != std::errc()) RaiseRuntimeError(6);
+  if (ec != std::errc()) RaiseRuntimeError(kOverflow);
   std::string text(buf, end);
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
@@ -236,7 +237,7 @@ std::string FormatDouble(double d) {
 std::string FormatDate(double days) {
   // A Date holds the years 100 to 9999; anything else (and NaN) is no date to
   // show, and would overflow the day count below.
-  if (!(days >= kMinDate && days < kMaxDate)) RaiseRuntimeError(6);
+  if (!(days >= kMinDate && days < kMaxDate)) RaiseRuntimeError(kOverflow);
   int64_t day;
   double fraction;
   if (days >= 0) {
@@ -362,7 +363,7 @@ double CDate(const Variant& v) {
   } else {
     days = CDbl(v);
   }
-  if (!(days >= kMinDate && days < kMaxDate)) RaiseRuntimeError(6);
+  if (!(days >= kMinDate && days < kMaxDate)) RaiseRuntimeError(kOverflow);
   return days;
 }
 

@@ -28,6 +28,7 @@
 #include "platform/automation/dispatch.h"
 #include "platform/automation/variant.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/text/case.h"
 
 namespace brevora {
@@ -103,15 +104,15 @@ class MemberTable {
 
   const Entry& Find(std::string_view name, CallKind kind) const {
     const Entry* e = FindOrNull(name, kind);
-    if (!e) RaiseRuntimeError(438);
+    if (!e) RaiseRuntimeError(kMemberNotSupported);
     return *e;
   }
 
   static Variant Call(const Entry& e, T& self, Args args) {
     const int n = static_cast<int>(args.size());
-    if (n < e.minArgs || n > e.maxArgs) RaiseRuntimeError(450);
+    if (n < e.minArgs || n > e.maxArgs) RaiseRuntimeError(kWrongArgumentCount);
     for (int i = 0; i < e.minArgs; ++i) {
-      if (args[i].IsMissing()) RaiseRuntimeError(449);
+      if (args[i].IsMissing()) RaiseRuntimeError(kArgumentNotOptional);
     }
     if (n == e.maxArgs) return e.fn(self, args);
     // Pad absent optional arguments with Missing, then hand by-reference

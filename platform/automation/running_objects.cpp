@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/text/case.h"
 
 namespace brevora {
@@ -25,7 +26,7 @@ RunningObjects& Table() {
 }  // namespace
 
 void RegisterActive(std::string_view progId, Ref<Dispatch> object) {
-  if (!object) RaiseRuntimeError(91);
+  if (!object) RaiseRuntimeError(kObjectVariableNotSet);
   Ref<Dispatch> old;
   RunningObjects& t = Table();
   {
@@ -54,7 +55,7 @@ Ref<Dispatch> GetActiveObject(std::string_view progId) {
   RunningObjects& t = Table();
   std::lock_guard lock(t.mu);
   auto it = t.objects.find(text::LCase(progId));
-  if (it == t.objects.end()) RaiseRuntimeError(429);
+  if (it == t.objects.end()) RaiseRuntimeError(kCannotCreateObject);
   return it->second;
 }
 

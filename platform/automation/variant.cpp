@@ -4,6 +4,7 @@
 
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 
 namespace brevora {
 
@@ -35,7 +36,7 @@ namespace {
 template <class T, class V>
 auto& Get(V& v) {
   if (auto* p = std::get_if<T>(&v)) return *p;
-  RaiseRuntimeError(13);
+  RaiseRuntimeError(kTypeMismatch);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/error/runtime_errors.h"
+
 namespace brevora {
 
 AutomationError::AutomationError(int32_t number, std::string source, std::string description)
@@ -29,11 +31,11 @@ AutomationError CurrentError() {
   } catch (const AutomationError& e) {
     return e;
   } catch (const std::bad_alloc&) {
-    return AutomationError(7, "", "Out of memory");
+    return AutomationError(kOutOfMemory, "", "Out of memory");
   } catch (const std::exception& e) {
-    return AutomationError(5, "", e.what());
+    return AutomationError(kInvalidProcedureCall, "", e.what());
   } catch (...) {
-    return AutomationError(5, "", "Invalid procedure call or argument");
+    return AutomationError(kInvalidProcedureCall, "", "Invalid procedure call or argument");
   }
 }
 
@@ -47,57 +49,57 @@ void RaiseError(int32_t number, const std::string& source, const std::string& de
 
 std::string RuntimeErrorText(int32_t number) {
   switch (number) {
-    case 5:
+    case kInvalidProcedureCall:
       return "Invalid procedure call or argument";
-    case 6:
+    case kOverflow:
       return "Overflow";
-    case 7:
+    case kOutOfMemory:
       return "Out of memory";
-    case 9:
+    case kSubscriptOutOfRange:
       return "Subscript out of range";
-    case 11:
+    case kDivisionByZero:
       return "Division by zero";
-    case 13:
+    case kTypeMismatch:
       return "Type mismatch";
-    case 52:
+    case kBadFileName:
       return "Bad file name or number";
-    case 53:
+    case kFileNotFound:
       return "File not found";
-    case 57:
+    case kDeviceIoError:
       return "Device I/O error";
-    case 58:
+    case kFileAlreadyExists:
       return "File already exists";
-    case 61:
+    case kDiskFull:
       return "Disk full";
-    case 62:
+    case kInputPastEndOfFile:
       return "Input past end of file";
-    case 70:
+    case kPermissionDenied:
       return "Permission denied";
-    case 74:
+    case kDifferentDrive:
       return "Can't rename with different drive";
-    case 75:
+    case kPathFileAccess:
       return "Path/File access error";
-    case 76:
+    case kPathNotFound:
       return "Path not found";
-    case 91:
+    case kObjectVariableNotSet:
       return "Object variable or With block variable not set";
-    case 94:
+    case kInvalidUseOfNull:
       return "Invalid use of Null";
-    case 321:
+    case kInvalidFileFormat:
       return "Invalid file format";
-    case 380:
+    case kInvalidPropertyValue:
       return "Invalid property value";
-    case 424:
+    case kObjectRequired:
       return "Object required";
-    case 429:
+    case kCannotCreateObject:
       return "ActiveX component can't create object";
-    case 438:
+    case kMemberNotSupported:
       return "Object doesn't support this property or method";
-    case 449:
+    case kArgumentNotOptional:
       return "Argument not optional";
-    case 450:
+    case kWrongArgumentCount:
       return "Wrong number of arguments or invalid property assignment";
-    case 457:
+    case kKeyAlreadyAssociated:
       return "This key is already associated with an element of this collection";
     default:
       return "Application-defined or object-defined error";

@@ -1,19 +1,12 @@
 #pragma once
-// The Visual Basic run-time errors of platform/fs: an errno value (or a number)
-// turned into AutomationError with the number and text Visual Basic gives.
+// The Visual Basic run-time errors of platform/fs: an errno value (or a number
+// of platform/error/runtime_errors.h) turned into AutomationError with the number
+// and text Visual Basic gives.
 #include <cstdint>
 
-namespace brevora::fs {
+#include "platform/error/runtime_errors.h"
 
-inline constexpr int32_t kBadFileName = 52;
-inline constexpr int32_t kFileNotFound = 53;
-inline constexpr int32_t kDeviceIoError = 57;
-inline constexpr int32_t kFileAlreadyExists = 58;
-inline constexpr int32_t kDiskFull = 61;
-inline constexpr int32_t kPermissionDenied = 70;
-inline constexpr int32_t kDifferentDrive = 74;
-inline constexpr int32_t kPathFileAccess = 75;
-inline constexpr int32_t kPathNotFound = 76;
+namespace brevora::fs {
 
 [[noreturn]] void RaiseFileError(int32_t number);
 // errno -> number: ENOENT 53 (76 when `missingIsPath`), EEXIST 58, EACCES/EPERM/EROFS

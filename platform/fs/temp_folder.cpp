@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/file_error.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/rename_no_replace.h"
@@ -54,12 +55,13 @@ struct Naming {
 Naming NamingOf(const TempFolder::Options& options) {
   if (options.scratch) {
     if (!IsTag(options.prefix)) {
-      RaiseError(5, "TempFolder", "A scratch folder's prefix is 1 to 16 letters or digits.");
+      RaiseError(kInvalidProcedureCall, "TempFolder",
+                 "A scratch folder's prefix is 1 to 16 letters or digits.");
     }
     return {"." + options.prefix + "-", kScratchSuffix};
   }
   if (!IsPlainName(options.prefix + std::string(kRandomLength, 'X'))) {
-    RaiseError(5, "TempFolder",
+    RaiseError(kInvalidProcedureCall, "TempFolder",
                "A temporary folder's prefix can't hold a separator or control character.");
   }
   return {options.prefix, {}};

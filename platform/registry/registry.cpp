@@ -1,6 +1,7 @@
 #include "platform/registry/registry.h"
 
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/registry/hive_store.h"
 #include "platform/registry/key_tree.h"
 #include "platform/registry/regedit_format.h"
@@ -9,7 +10,7 @@ namespace brevora::registry {
 namespace {
 
 [[noreturn]] void RaiseInvalidArgument() {
-  throw AutomationError(5, "Registry", "Invalid procedure call or argument");
+  throw AutomationError(kInvalidProcedureCall, "Registry", "Invalid procedure call or argument");
 }
 
 bool HasControlCharacter(std::string_view name) {

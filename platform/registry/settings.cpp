@@ -1,5 +1,6 @@
 // The per-program settings store on top of HKEY_CURRENT_USER.
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/registry/registry.h"
 
 namespace brevora::registry {
@@ -10,7 +11,7 @@ std::string SectionKey(std::string_view app, std::string_view section) {
 }
 
 [[noreturn]] void RaiseInvalidArgument() {
-  throw AutomationError(5, "", "Invalid procedure call or argument");
+  throw AutomationError(kInvalidProcedureCall, "", "Invalid procedure call or argument");
 }
 
 }  // namespace

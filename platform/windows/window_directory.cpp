@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/unique_fd.h"
@@ -31,8 +32,6 @@ constexpr const char* kSource = "WindowDirectory";
 constexpr const char* kFolderName = "windows";
 constexpr const char* kEntrySuffix = ".entry";
 constexpr const char* kSocketSuffix = ".sock";
-constexpr int kInvalidArgument = 5;
-constexpr int kPathFileAccess = 75;
 
 struct DirCloser {
   void operator()(DIR* d) const { closedir(d); }
@@ -218,7 +217,7 @@ RegisteredWindow::RegisteredWindow(std::string windowClass, std::string title,
   entry_.buttons = std::move(buttons);
   if (!IsValidEntry(entry_)) {
     RaiseError(
-        kInvalidArgument, kSource,
+        kInvalidProcedureCall, kSource,
         "A window needs a class without spaces and a title and button captions without "
         "control characters, each at most 255 bytes, and at most 16 buttons in 4,000 bytes.");
   }
@@ -283,7 +282,7 @@ void RegisteredWindow::WriteEntry() const {
 
 void RegisteredWindow::SetTitle(std::string title) {
   if (!IsWindowText(title, true)) {
-    RaiseError(kInvalidArgument, kSource,
+    RaiseError(kInvalidProcedureCall, kSource,
                "A window title has at most 255 bytes and no control characters.");
   }
   std::swap(entry_.title, title);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/qt/qt_file_dialog.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/services/message_box.h"
@@ -26,7 +27,7 @@ class ReceiverFileDialog : public qt::QtFileDialog {
     try {
       return qt::QtFileDialog::Show(request);
     } catch (const AutomationError& e) {
-      if (e.number() != 52) throw;
+      if (e.number() != kBadFileName) throw;
       return std::nullopt;
     }
   }
