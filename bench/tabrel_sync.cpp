@@ -30,10 +30,10 @@
 #include "bench/lib/report.h"
 #include "bench/lib/timing.h"
 #include "bench/lib/work_folder.h"
-#include "conduit/cell_record.h"
 #include "conduit/handheld_workbook.h"
 #include "conduit/local_workbook.h"
 #include "conduit/workbook_copy.h"
+#include "formats/workbook/cell_record.h"
 #include "platform/fs/files.h"
 #include "platform/hotsync/database_writer.h"
 #include "platform/hotsync/device.h"
@@ -45,6 +45,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace stdfs = std::filesystem;
 using namespace brevora::tabrel;
+using namespace brevora::formats::workbook;
 
 // The sizes of the run, from the command line.
 struct Sizes {

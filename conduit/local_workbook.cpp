@@ -2,12 +2,13 @@
 
 #include <vector>
 
-#include "conduit/numbers.h"
-#include "sheet/tbr_format.h"
+#include "formats/workbook/numbers.h"
+#include "formats/workbook/tbr_format.h"
 
 namespace brevora::tabrel {
-namespace tbr = sheet::tbr_format;
-namespace fmt = workbook_format;
+using namespace formats::workbook;
+namespace tbr = formats::workbook::tbr_format;
+namespace fmt = formats::workbook::database_format;
 namespace {
 
 constexpr std::size_t kMaxLinkPath = fmt::kLinkPathSize - 1;

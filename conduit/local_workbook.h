@@ -4,7 +4,7 @@
 // one class per header layout. Numbers are decimal, "flag" lines "1" or "0", a
 // quoted item a double quote, the text and a double quote; lines end in CR LF.
 //
-// CLocalWorkbook_V8 (versions 8 and 9; sheet/tbr_format.h describes version 9
+// CLocalWorkbook_V8 (versions 8 and 9; formats/workbook/tbr_format.h describes version 9
 // as the desktop program writes it):
 //    1 modified flag   2 version text   3 "1" (anything else: 4 to 14 are absent)
 //    4 link sync method   5 quoted linked file (at most 255 characters)
@@ -34,8 +34,8 @@
 #include <string>
 
 #include "conduit-framework/local_file.h"
-#include "conduit/cell_record.h"
-#include "conduit/workbook_header.h"
+#include "formats/workbook/cell_record.h"
+#include "formats/workbook/workbook_header.h"
 
 namespace brevora::tabrel {
 
@@ -44,26 +44,27 @@ class LocalWorkbook : public conduit::CLocalFile {
   enum class Layout { V4, V5, V8 };
 
   Layout layout() const { return layout_; }
-  CellForm form() const { return form_; }
+  formats::workbook::CellForm form() const { return form_; }
 
   // Reads the header of the open file from its first line; false with
   // `problem` ("<path>, line 12: ...") when the header does not hold together.
   // `modified` is the first line's flag. Use the header kind of the layout
   // (CWorkbookHeader_V8 for V8); the other is refused.
-  bool ReadHeader(CWorkbookHeader& header, bool& modified, std::string& problem);
-  bool ReadHeader(CWorkbookHeader_V8& header, bool& modified, std::string& problem);
+  bool ReadHeader(formats::workbook::CWorkbookHeader& header, bool& modified, std::string& problem);
+  bool ReadHeader(formats::workbook::CWorkbookHeader_V8& header, bool& modified,
+                  std::string& problem);
 
   enum class CellRead { Cell, End, Bad };
-  CellRead ReadNextCell(CellRecord& cell, std::string& problem);
+  CellRead ReadNextCell(formats::workbook::CellRecord& cell, std::string& problem);
 
   // The file's text, header first, then one line per cell.
-  void WriteHeader(const CWorkbookHeader& header, bool modified);
-  void WriteHeader(const CWorkbookHeader_V8& header, bool modified);
-  void WriteCell(const CellRecord& cell);
+  void WriteHeader(const formats::workbook::CWorkbookHeader& header, bool modified);
+  void WriteHeader(const formats::workbook::CWorkbookHeader_V8& header, bool modified);
+  void WriteCell(const formats::workbook::CellRecord& cell);
   const std::string& text() const { return writer_.text(); }
 
  protected:
-  LocalWorkbook(Layout layout, CellForm form) : layout_(layout), form_(form) {}
+  LocalWorkbook(Layout layout, formats::workbook::CellForm form) : layout_(layout), form_(form) {}
 
  private:
   class HeaderLines;
@@ -73,33 +74,33 @@ class LocalWorkbook : public conduit::CLocalFile {
   void WriteCommonStart(const Header& header, bool modified);
 
   Layout layout_;
-  CellForm form_;
+  formats::workbook::CellForm form_;
   conduit::LocalFileWriter writer_;
 };
 
 class CLocalWorkbook_V4 : public LocalWorkbook {
  public:
-  CLocalWorkbook_V4() : LocalWorkbook(Layout::V4, CellForm::Comma) {}
+  CLocalWorkbook_V4() : LocalWorkbook(Layout::V4, formats::workbook::CellForm::Comma) {}
 };
 
 class CLocalWorkbook_V5 : public LocalWorkbook {
  public:
-  CLocalWorkbook_V5() : LocalWorkbook(Layout::V5, CellForm::Comma) {}
+  CLocalWorkbook_V5() : LocalWorkbook(Layout::V5, formats::workbook::CellForm::Comma) {}
 
  protected:
-  explicit CLocalWorkbook_V5(CellForm form) : LocalWorkbook(Layout::V5, form) {}
+  explicit CLocalWorkbook_V5(formats::workbook::CellForm form) : LocalWorkbook(Layout::V5, form) {}
 };
 
 class CLocalWorkbook_V6 : public CLocalWorkbook_V5 {
  public:
-  CLocalWorkbook_V6() : CLocalWorkbook_V5(CellForm::Tab) {}
+  CLocalWorkbook_V6() : CLocalWorkbook_V5(formats::workbook::CellForm::Tab) {}
 };
 
 class CLocalWorkbook_V7 : public CLocalWorkbook_V6 {};
 
 class CLocalWorkbook_V8 : public LocalWorkbook {
  public:
-  CLocalWorkbook_V8() : LocalWorkbook(Layout::V8, CellForm::Tab) {}
+  CLocalWorkbook_V8() : LocalWorkbook(Layout::V8, formats::workbook::CellForm::Tab) {}
 };
 
 // The class of a file of `version`: 4 V4, 5 V5, 6 V6, 7 V7, 8 and 9 V8, any

@@ -5,17 +5,18 @@
 #include "conduit-framework/conduit_log.h"
 #include "conduit/handheld_workbook.h"
 #include "conduit/local_workbook.h"
-#include "conduit/style_remap.h"
 #include "conduit/tabrel_product.h"
+#include "formats/workbook/style_remap.h"
 #include "platform/fs/files.h"
 #include "platform/text/case.h"
 
 namespace brevora::tabrel {
+using namespace formats::workbook;
 using conduit::CHandheldDatabase;
 using conduit::CLocalFile;
 using conduit::CopyStep;
 using conduit::LinkInfo;
-namespace fmt = workbook_format;
+namespace fmt = formats::workbook::database_format;
 namespace {
 
 constexpr std::size_t kMaxRecords = 0xFFFF;

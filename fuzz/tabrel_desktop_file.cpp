@@ -9,17 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "conduit/cell_record.h"
 #include "conduit/handheld_workbook.h"
 #include "conduit/local_workbook.h"
 #include "conduit/tabrel_product.h"
 #include "conduit/workbook_copy.h"
+#include "formats/workbook/cell_record.h"
 #include "fuzz/file_input.h"
 
 namespace brevora::fuzz {
 namespace {
 
 using namespace brevora::tabrel;
+using namespace brevora::formats::workbook;
 using namespace brevora::conduit;
 
 // The text of the header and the cells `file` holds, written back by its class;

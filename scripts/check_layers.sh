@@ -53,7 +53,10 @@ declare -A allowed=(
   [support]="$platform_all"
   [core]="support $platform_all platform/hotsync"
   [office]="core support $platform_all platform/hotsync"
-  [sheet]="$below_office"
+  # The file formats: the platform alone, below both the connectivity module
+  # and the conduits.
+  [formats/workbook]="$platform_all"
+  [sheet]="formats/workbook $below_office"
   [doc]="$below_office"
   [slides]="$below_office"
   [frontend]="sheet doc slides $below_office"
@@ -70,10 +73,9 @@ declare -A allowed=(
   # The conduit framework sits on the platform and the hotsync layer alone;
   # the conduits use it, it never uses them.
   [conduit-framework]="$platform_all platform/hotsync"
-  # The workbook conduit: the framework, the platform and the hotsync layer;
-  # of sheet/ only the desktop file's constants (the plug-in links no
-  # libtabrelpc.so).
-  [conduit]="conduit-framework sheet/tbr_format.h $platform_all platform/hotsync"
+  # The workbook conduit: the framework, the workbook's formats, the platform
+  # and the hotsync layer (the plug-in links no libtabrelpc.so).
+  [conduit]="conduit-framework formats/workbook $platform_all platform/hotsync"
   # The document conduit: the framework, libtabrelc, the platform and the
   # hotsync layer; of doc/ and slides/ only the format constants and the
   # FreeImage pieces it compiles in (the plug-in links no libtabrelpc.so).
@@ -84,7 +86,7 @@ declare -A allowed=(
 layers="${!allowed[*]}"
 
 # Test folders: code that only tests (and, where named, benchmarks) use.
-tests_only="remote/testing conduit-framework/test_conduit conduit-framework/tests conduit/tests conduit-doc/tests
+tests_only="remote/testing formats/workbook/tests conduit-framework/test_conduit conduit-framework/tests conduit/tests conduit-doc/tests
             testing journey"
 tests_only=" $(echo $tests_only) "
 # The receiver's recording fakes of the slide show and of the window.
@@ -93,8 +95,11 @@ allowed[remote/testing]="remote $platform_all platform/serial platform/input"
 allowed[conduit-framework/test_conduit]="conduit-framework $platform_all platform/hotsync"
 allowed[conduit-framework/tests]="conduit-framework conduit-framework/test_conduit $platform_all platform/hotsync
                                   platform/hotsync/host"
+# The formats' tests.
+allowed[formats/workbook/tests]="formats/workbook $platform_all"
 # The conduits' tests; their interop tests link libtabrelpc.so too.
-allowed[conduit/tests]="conduit conduit-framework conduit-framework/tests sheet $below_office platform/hotsync/host"
+allowed[conduit/tests]="conduit formats/workbook conduit-framework conduit-framework/tests sheet $below_office
+                        platform/hotsync/host"
 allowed[conduit-doc/tests]="conduit-doc conduit-framework conduit-framework/tests doc slides support $platform_all
                             platform/hotsync platform/hotsync/host"
 

@@ -3,12 +3,15 @@
 #include <charconv>
 #include <cmath>
 
+#include "formats/workbook/cell_record.h"
+#include "formats/workbook/tbr_format.h"
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
 #include "sheet/sheet_collection.h"
-#include "sheet/tbr_format.h"
 
 namespace brevora::sheet {
+
+namespace tbr_format = formats::workbook::tbr_format;
 
 namespace {
 
@@ -67,18 +70,7 @@ void ForEachCellLine(const SheetCollection& sheets,
 }
 
 std::array<std::string_view, 7> SplitCellLine(std::string_view line) {
-  std::array<std::string_view, 7> fields;
-  size_t pos = 0;
-  for (size_t i = 0; i < fields.size() && pos < line.size(); ++i) {
-    const size_t tab = line.find('\t', pos);
-    if (tab == std::string_view::npos) {
-      fields[i] = line.substr(pos);
-      break;
-    }
-    fields[i] = line.substr(pos, tab - pos);
-    pos = tab + 1;
-  }
-  return fields;
+  return *formats::workbook::SplitTabCells(line, formats::workbook::kDesktopCellRules);
 }
 
 void CheckCellTexts(const SheetCollection& sheets, std::string_view forbidden,

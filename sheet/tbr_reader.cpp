@@ -1,12 +1,14 @@
 #include "sheet/tbr_reader.h"
 
+#include "formats/workbook/tbr_format.h"
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
 #include "platform/text/line_reader.h"
 #include "sheet/cell_line.h"
-#include "sheet/tbr_format.h"
 
 namespace brevora::sheet {
+
+namespace tbr_format = formats::workbook::tbr_format;
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-// TbrReader: reads a desktop workbook file (layout in sheet/tbr_format.h) held
+// TbrReader: reads a desktop workbook file (layout in formats/workbook/tbr_format.h) held
 // in memory. It does not own the bytes, which must outlive it. ReadHeader takes
 // the header value by value into a header record (a value ends at a comma or a
 // line break: CR LF, LF or a CR on its own); NextLine then hands out the cell

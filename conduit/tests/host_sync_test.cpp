@@ -12,10 +12,10 @@
 #include <set>
 
 #include "conduit-framework/tests/fault_sweeps.h"
-#include "conduit/cell_record.h"
-#include "conduit/style_remap.h"
 #include "conduit/tests/tabrel_fixture.h"
 #include "conduit/workbook_copy.h"
+#include "formats/workbook/cell_record.h"
+#include "formats/workbook/style_remap.h"
 #include "platform/automation/class_registry.h"
 #include "platform/fs/files.h"
 #include "platform/hotsync/host/conduit_registry.h"
@@ -27,6 +27,7 @@
 #include "testing/temp_home.h"
 
 namespace brevora::tabrel {
+using namespace formats::workbook;
 namespace {
 
 using brevora::testing::TestDatabase;

@@ -8,13 +8,14 @@
 
 #include <filesystem>
 
-#include "conduit/cell_record.h"
 #include "conduit/tests/tabrel_fixture.h"
+#include "formats/workbook/cell_record.h"
 #include "platform/hotsync/device_names.h"
 #include "sheet/workbook.h"
 #include "sheet/workbook_internal.h"
 
 namespace brevora::tabrel {
+using namespace formats::workbook;
 namespace {
 
 using testing::Book;

@@ -8,9 +8,9 @@
 #include <fstream>
 
 #include "conduit-framework/category_block.h"
-#include "conduit/cell_record.h"
-#include "conduit/style_remap.h"
 #include "conduit/tests/tabrel_fixture.h"
+#include "formats/workbook/cell_record.h"
+#include "formats/workbook/style_remap.h"
 #include "platform/automation/class_registry.h"
 #include "platform/fs/files.h"
 #include "platform/hotsync/sync_manager.h"
@@ -18,6 +18,7 @@
 #include "testing/temp_home.h"
 
 namespace brevora::tabrel {
+using namespace formats::workbook;
 
 using conduit::CategoryBlock;
 namespace {

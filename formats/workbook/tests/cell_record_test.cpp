@@ -3,10 +3,10 @@
 // each target refuses, and the style remap.
 #include <gtest/gtest.h>
 
-#include "conduit/cell_record.h"
-#include "conduit/style_remap.h"
+#include "formats/workbook/cell_record.h"
+#include "formats/workbook/style_remap.h"
 
-namespace brevora::tabrel {
+namespace brevora::formats::workbook {
 namespace {
 
 TEST(CellRecord, BothFormsReadWhatTheyWrite) {
@@ -151,4 +151,4 @@ TEST(StyleRemap, BothHalvesThroughTheTable) {
 }
 
 }  // namespace
-}  // namespace brevora::tabrel
+}  // namespace brevora::formats::workbook

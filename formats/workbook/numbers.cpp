@@ -1,8 +1,8 @@
-#include "conduit/numbers.h"
+#include "formats/workbook/numbers.h"
 
 #include <charconv>
 
-namespace brevora::tabrel {
+namespace brevora::formats::workbook {
 
 std::optional<int64_t> ParseInteger(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -62,4 +62,4 @@ void AppendDecimal(std::string& out, int64_t value) {
   out.append(buffer, result.ptr);
 }
 
-}  // namespace brevora::tabrel
+}  // namespace brevora::formats::workbook

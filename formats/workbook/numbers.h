@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace brevora::tabrel {
+namespace brevora::formats::workbook {
 
 std::optional<int64_t> ParseInteger(std::string_view text);
 std::optional<int32_t> ParseInt32(std::string_view text);
@@ -24,4 +24,4 @@ inline void AppendWord(std::string& out, uint16_t value) {
   AppendDecimal(out, static_cast<int16_t>(value));
 }
 
-}  // namespace brevora::tabrel
+}  // namespace brevora::formats::workbook
