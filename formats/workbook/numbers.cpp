@@ -56,6 +56,61 @@ std::optional<uint16_t> ParseWord(std::string_view text) {
   return static_cast<uint16_t>(*v);
 }
 
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::optional<double> LeadingDecimal(std::string_view text, std::size_t* consumed) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  // Plain digits, the usual case, need no more.
+  std::size_t end = i;
+  uint64_t whole = 0;
+  while (end < text.size() && end - i < 15 && IsDigit(text[end]))
+    whole = whole * 10 + (text[end++] - '0');
+  if (end > i &&
+      (end == text.size() || !(IsDigit(text[end]) || text[end] == '.' || text[end] == 'E' ||
+                               text[end] == 'e' || text[end] == 'D' || text[end] == 'd'))) {
+    if (consumed) *consumed = end;
+    return negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+  }
+  // The longest prefix of the form digits [. digits] [E [sign] digits].
+  std::string number;
+  while (i < text.size() && IsDigit(text[i])) number += text[i++];
+  if (i < text.size() && text[i] == '.') {
+    number += text[i++];
+    while (i < text.size() && IsDigit(text[i])) number += text[i++];
+  }
+  if (number.empty() || number == ".") {
+    if (consumed) *consumed = 0;
+    return 0;
+  }
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+    std::size_t j = i + 1;
+    std::string exponent = "e";
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) exponent += text[j++];
+    if (j < text.size() && IsDigit(text[j])) {
+      while (j < text.size() && IsDigit(text[j])) exponent += text[j++];
+      number += exponent;
+      i = j;
+    }
+  }
+  if (consumed) *consumed = i;
+  double value = 0;
+  const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (result.ec == std::errc::result_out_of_range) {
+    // Too small to tell from 0 reads as 0; too big for a double is an overflow
+    // (an infinity would be saved as a text no reader takes for a number).
+    if (number.find("e-") == std::string::npos) return std::nullopt;
+    value = 0;
+  }
+  return negative ? -value : value;
+}
+
 void AppendDecimal(std::string& out, int64_t value) {
   char buffer[24];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
