@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "conduit-doc/document_db_format.h"
-#include "conduit-doc/image_capture.h"
-#include "conduit-doc/image_records.h"
-#include "conduit-doc/image_tags.h"
+#include "conduits/document/document_db_format.h"
+#include "conduits/document/image_capture.h"
+#include "conduits/document/image_records.h"
+#include "conduits/document/image_tags.h"
 #include "fuzz/file_input.h"
 #include "fuzz/pictures.h"
 #include "platform/bytes/big_endian.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "conduit-doc/html_records.h"
-#include "conduit-doc/record_codec.h"
+#include "conduits/document/html_records.h"
+#include "conduits/document/record_codec.h"
 #include "fuzz/fuzz_target.h"
 
 namespace brevora::fuzz {

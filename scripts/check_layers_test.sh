@@ -41,14 +41,14 @@ case_ "a test may include the test helpers" "" "inc core/session_test.cpp testin
 case_ "a benchmark may use the spawner" "" "inc bench/pdb.cpp testing/spawn.h"
 case_ "an upward include" "core/session.cpp includes \"sheet/workbook.h\" from a layer it may not use" \
   "inc core/session.cpp sheet/workbook.h"
-case_ "a sideways include" "sheet/cell.cpp includes \"doc/document.h\" from a layer it may not use" \
-  "inc sheet/cell.cpp doc/document.h"
+case_ "a sideways include" "sheet/cell.cpp includes \"document/document.h\" from a layer it may not use" \
+  "inc sheet/cell.cpp document/document.h"
 case_ "a sub-folder is a layer of its own" \
   "frontend/tabrel_pc.cpp includes \"frontend/forms/qt_form.h\" from a layer it may not use" \
   "inc frontend/tabrel_pc.cpp frontend/forms/qt_form.h"
 case_ "the conduit uses nothing of sheet/" \
-  "conduit/local_workbook.cpp includes \"sheet/workbook.h\" from a layer it may not use" \
-  "inc conduit/local_workbook.cpp sheet/workbook.h"
+  "conduits/workbook/local_workbook.cpp includes \"sheet/workbook.h\" from a layer it may not use" \
+  "inc conduits/workbook/local_workbook.cpp sheet/workbook.h"
 case_ "the formats use no layer above the platform" \
   "formats/workbook/numbers.cpp includes \"core/session.h\" from a layer it may not use" \
   "inc formats/workbook/numbers.cpp core/session.h"
@@ -56,8 +56,8 @@ case_ "a layer never includes the test helpers" \
   "album/album.cpp includes \"testing/fresh_home.h\" from a layer it may not use" \
   "inc album/album.cpp testing/fresh_home.h"
 case_ "a layer never includes a header of the tests" \
-  "album/album.cpp includes \"slides/pictures_test_support.h\", a header of the tests" \
-  "inc album/album.cpp slides/pictures_test_support.h"
+  "album/album.cpp includes \"slides/testing/pictures_test_support.h\", a header of the tests" \
+  "inc album/album.cpp slides/testing/pictures_test_support.h"
 case_ "a layer never includes a benchmark" \
   "phonesync/sync_engine.cpp includes \"bench/lib/timing.h\" from a layer it may not use" \
   "inc phonesync/sync_engine.cpp bench/lib/timing.h"

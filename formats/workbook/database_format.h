@@ -1,7 +1,7 @@
 #pragma once
 // The handheld workbook database, described once for the desktop program's
 // reader and writer, the conduit's handheld workbook classes and the tests: a
-// standard handheld database file (platform/hotsync/database_format.h) of type
+// standard handheld database file (hotsync/database_format.h) of type
 // "Data", creator "Zeri"; its application-info block holds the workbook
 // header, every record one cell as a line of text (cell_record.h; the conduit
 // writes a NUL after it, the desktop program none), unique ids 1, 2, 3... in
