@@ -30,10 +30,10 @@
 #include "bench/lib/report.h"
 #include "bench/lib/timing.h"
 #include "bench/lib/work_folder.h"
-#include "conduits/workbook/cell_record.h"
 #include "conduits/workbook/handheld_workbook.h"
 #include "conduits/workbook/local_workbook.h"
 #include "conduits/workbook/workbook_copy.h"
+#include "formats/workbook/cell_record.h"
 #include "hotsync/database_writer.h"
 #include "hotsync/device.h"
 #include "hotsync/device_names.h"
@@ -45,6 +45,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace stdfs = std::filesystem;
 using namespace brevora::tabrel;
+using namespace brevora::formats::workbook;
 
 // The sizes of the run, from the command line.
 struct Sizes {

@@ -68,9 +68,9 @@ check(platform/fs/paths.cpp platform/error/error.h SEES)
 check(platform/fs/paths.cpp platform/registry/registry.h MISSES)
 # A folder's sub-folder is a layer of its own.
 check(frontend/tabrel_pc.cpp frontend/forms/qt_form.h MISSES)
-# Of sheet/ the workbook conduit sees the desktop file's constants alone.
-check(conduits/workbook/numbers.cpp sheet/tbr_format.h SEES)
-check(conduits/workbook/numbers.cpp sheet/workbook.h MISSES)
+# The workbook conduit sees the workbook's formats, and nothing of sheet/.
+check(conduits/workbook/local_workbook.cpp formats/workbook/tbr_format.h SEES)
+check(conduits/workbook/local_workbook.cpp sheet/workbook.h MISSES)
 # The receiver links none of the connectivity module.
 check(remote/keystrokes.cpp core/session.h MISSES)
 # Test helpers and test-only headers are for tests; a benchmark sees the helpers it links.

@@ -1,4 +1,4 @@
-// Fuzzes the workbook conduit's cell lines (conduits/workbook/cell_record.h): the first
+// Fuzzes the workbook conduit's cell lines (formats/workbook/cell_record.h): the first
 // byte picks the form (even: TAB, odd: comma), the rest is the line. A line
 // that is refused says why; one that is read is a cell of sheet, row and
 // column 1 or more, and in every target whose checks its texts pass, the line
@@ -6,22 +6,23 @@
 #include <string>
 #include <vector>
 
-#include "conduits/workbook/cell_record.h"
-#include "conduits/workbook/style_remap.h"
+#include "formats/workbook/cell_record.h"
+#include "formats/workbook/style_remap.h"
 #include "fuzz/fuzz_target.h"
 
 namespace brevora::fuzz {
 
 std::vector<Seed> Seeds(const std::string&) {
-  using tabrel::CellForm;
-  using tabrel::CellRecord;
+  using formats::workbook::CellForm;
+  using formats::workbook::CellRecord;
   const CellRecord plain{1, 2, 3, "", "abc", 65, 0};
   const CellRecord formula{2, 996, 254, "=SUM(A1,B2)", "1,250.5", 0xF0000022, 0x007D00E6};
   return {
-      {"tab.txt", std::string(1, '\0') + tabrel::FormatCell(plain, CellForm::Tab)},
-      {"tab_formula.txt", std::string(1, '\0') + tabrel::FormatCell(formula, CellForm::Tab)},
-      {"comma.txt", "\x01" + tabrel::FormatCell(plain, CellForm::Comma)},
-      {"comma_formula.txt", "\x01" + tabrel::FormatCell(formula, CellForm::Comma)},
+      {"tab.txt", std::string(1, '\0') + formats::workbook::FormatCell(plain, CellForm::Tab)},
+      {"tab_formula.txt",
+       std::string(1, '\0') + formats::workbook::FormatCell(formula, CellForm::Tab)},
+      {"comma.txt", "\x01" + formats::workbook::FormatCell(plain, CellForm::Comma)},
+      {"comma_formula.txt", "\x01" + formats::workbook::FormatCell(formula, CellForm::Comma)},
       {"comma_bad.txt",
        "\x01"
        "1,1,1,\"a,\"b\",0,0"},
@@ -31,7 +32,7 @@ std::vector<Seed> Seeds(const std::string&) {
 }  // namespace brevora::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  using namespace brevora::tabrel;
+  using namespace brevora::formats::workbook;
   using brevora::fuzz::Check;
   if (size == 0) return 0;
   const CellForm form = data[0] & 1 ? CellForm::Comma : CellForm::Tab;

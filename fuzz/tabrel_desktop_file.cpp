@@ -9,17 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "conduits/workbook/cell_record.h"
 #include "conduits/workbook/handheld_workbook.h"
 #include "conduits/workbook/local_workbook.h"
 #include "conduits/workbook/tabrel_product.h"
 #include "conduits/workbook/workbook_copy.h"
+#include "formats/workbook/cell_record.h"
 #include "fuzz/file_input.h"
 
 namespace brevora::fuzz {
 namespace {
 
 using namespace brevora::tabrel;
+using namespace brevora::formats::workbook;
 using namespace brevora::conduit;
 
 // The text of the header and the cells `file` holds, written back by its class;

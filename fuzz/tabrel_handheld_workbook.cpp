@@ -25,6 +25,7 @@ namespace brevora::fuzz {
 namespace {
 
 using namespace brevora::tabrel;
+using namespace brevora::formats::workbook;
 using namespace brevora::conduit;
 
 constexpr uint16_t kVersions[] = {0, 3, 4, 5, 6, 7, 8, 9, 12};

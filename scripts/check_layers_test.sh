@@ -46,9 +46,12 @@ case_ "a sideways include" "sheet/cell.cpp includes \"document/document.h\" from
 case_ "a sub-folder is a layer of its own" \
   "frontend/tabrel_pc.cpp includes \"frontend/forms/qt_form.h\" from a layer it may not use" \
   "inc frontend/tabrel_pc.cpp frontend/forms/qt_form.h"
-case_ "of sheet/ the conduit uses the file's constants alone" \
-  "conduits/workbook/numbers.cpp includes \"sheet/workbook.h\" from a layer it may not use" \
-  "inc conduits/workbook/numbers.cpp sheet/workbook.h"
+case_ "the conduit uses nothing of sheet/" \
+  "conduits/workbook/local_workbook.cpp includes \"sheet/workbook.h\" from a layer it may not use" \
+  "inc conduits/workbook/local_workbook.cpp sheet/workbook.h"
+case_ "the formats use no layer above the platform" \
+  "formats/workbook/numbers.cpp includes \"core/session.h\" from a layer it may not use" \
+  "inc formats/workbook/numbers.cpp core/session.h"
 case_ "a layer never includes the test helpers" \
   "album/album.cpp includes \"testing/fresh_home.h\" from a layer it may not use" \
   "inc album/album.cpp testing/fresh_home.h"

@@ -1,104 +1,110 @@
 #include "sheet/app_info_reader.h"
 
+#include <span>
+
 #include "core/module_error.h"
 #include "core/text_cleanup.h"
+#include "formats/workbook/database_format.h"
+#include "formats/workbook/workbook_block.h"
 #include "platform/error/error.h"
 #include "platform/error/runtime_errors.h"
-#include "sheet/workbook_pdb_format.h"
 
 namespace brevora::sheet {
 
-namespace fmt = workbook_pdb_format;
+namespace fmt = formats::workbook::database_format;
+using formats::workbook::WorkbookBlock;
 
 namespace {
 
-// Takes fields off the front of the block.
-class Cursor {
+// The block's fields, each refused (9) when it lies beyond the bytes that were
+// there: the fields are taken in the order of their offsets, so the first one
+// cut off is the one that raises.
+class Fields {
  public:
-  explicit Cursor(std::string_view block) : block_(block) {}
+  explicit Fields(std::string_view bytes)
+      : size_(bytes.size()),
+        block_(*WorkbookBlock::Parse(
+            fmt::kV8, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+            formats::workbook::kDesktopBlockRules)) {}
 
-  std::string_view Take(size_t n) {
-    if (block_.size() - pos_ < n) RaiseRuntimeError(kSubscriptOutOfRange);
-    const std::string_view bytes = block_.substr(pos_, n);
-    pos_ += n;
-    return bytes;
-  }
-  void Skip(size_t n) { Take(n); }
-  uint8_t Byte() { return static_cast<uint8_t>(Take(1)[0]); }
-  uint32_t Word() {
-    const std::string_view b = Take(2);
-    return (static_cast<uint32_t>(static_cast<uint8_t>(b[0])) << 8) | static_cast<uint8_t>(b[1]);
+  const WorkbookBlock& Need(size_t offset, size_t n) const {
+    if (offset + n > size_) RaiseRuntimeError(kSubscriptOutOfRange);
+    return block_;
   }
   // A WORD read as a signed 16-bit value: 6 from 32768 on.
-  int16_t Integer() {
-    const uint32_t value = Word();
+  static int16_t Integer(uint16_t value) {
     if (value > 32767) RaiseRuntimeError(kOverflow);
     return static_cast<int16_t>(value);
   }
-  double DWord() {
-    const std::string_view b = Take(4);
-    uint32_t value = 0;
-    for (char c : b) value = (value << 8) | static_cast<uint8_t>(c);
-    return static_cast<double>(value);
-  }
-  // n bytes up to the first NUL, blanks removed at both ends.
-  std::string FixedString(size_t n) {
-    const std::string_view bytes = Take(n);
-    return core::Trim(bytes.substr(0, bytes.find('\0')));
-  }
 
  private:
-  std::string_view block_;
-  size_t pos_ = 0;
+  size_t size_;
+  WorkbookBlock block_;
 };
+
+std::string Trimmed(std::string_view text) { return core::Trim(text); }
 
 }  // namespace
 
-AppInfoReader::Result AppInfoReader::Read(std::string_view block, int16_t version) {
-  if (!fmt::IsKnownVersion(version))
+AppInfoReader::Result AppInfoReader::Read(std::string_view bytes, int16_t version) {
+  if (!fmt::IsDesktopVersion(version))
     core::RaiseModuleError(core::kNotVersion5Error, "Can only work with Tabulyn 5.0 files.");
+  const auto& L = fmt::kV8;
   Result r;
   WorkbookHeader& h = r.header;
-  Cursor c(block);
-  c.Skip(2);  // the marker is not checked
-  for (size_t i = 0; i < fmt::kStoredSheets; ++i)
-    h.SheetNames[i] = c.FixedString(fmt::kSheetNameSize);
+  const Fields f(bytes);
+  // The header word is not checked.
+  for (size_t i = 0; i < fmt::kSheetSlots; ++i)
+    h.SheetNames[i] =
+        Trimmed(f.Need(fmt::kNamesOffset + i * fmt::kNameSize, fmt::kNameSize).Name(i));
   // The list ends at the first empty name: a name after a gap has no place.
   h.SheetCount = 1;
-  while (h.SheetCount < static_cast<int16_t>(fmt::kStoredSheets) &&
+  while (h.SheetCount < static_cast<int16_t>(fmt::kSheetSlots) &&
          !h.SheetNames[static_cast<size_t>(h.SheetCount)].empty()) {
     ++h.SheetCount;
   }
   for (size_t i = static_cast<size_t>(h.SheetCount); i < kSheetEntries; ++i)
     h.SheetNames[i].clear();
-  c.Skip(fmt::kStoredSheets + 1 + 1 + 2 + 2);
-  h.Properties = c.DWord();
-  h.DefaultFormat = c.DWord();
-  h.Currency = c.FixedString(fmt::kCurrencySize);
-  h.CurrentSheet = c.Integer();
-  for (size_t e = 0; e < fmt::kStoredSheets; ++e) {
+  f.Need(fmt::kSheetIdsOffset, L.properties - fmt::kSheetIdsOffset);
+  h.Properties = f.Need(L.properties, 4).Properties();
+  h.DefaultFormat = f.Need(L.defaultStyleFlags, 4).DefaultStyleFlags();
+  {
+    const WorkbookBlock& b = f.Need(L.currency, fmt::kCurrencySize);
+    const char currency[fmt::kCurrencySize] = {static_cast<char>(b.Currency(0)),
+                                               static_cast<char>(b.Currency(1))};
+    const std::string_view text(currency, fmt::kCurrencySize);
+    h.Currency = Trimmed(text.substr(0, text.find('\0')));
+  }
+  h.CurrentSheet = Fields::Integer(f.Need(L.currentSheet, 2).CurrentSheet());
+  for (size_t e = 0; e < fmt::kSheetSlots; ++e) {
+    const size_t record = L.sheets + e * L.sheet.size;
     SheetParamsEntry& p = h.SheetParams[e];
-    for (int16_t& v : p.Frozen) v = c.Integer();
-    for (int16_t& v : p.Current) v = c.Integer();
-    p.OverflowColumn = c.Integer();
-    p.Fixed47 = c.Integer();
-    for (size_t j = 0; j < fmt::kWidthsPerEntry; ++j) p.ColumnWidths[j] = c.Integer();
-    c.Skip(2);
+    for (size_t k = 0; k < 4; ++k)
+      p.Frozen[k] = Fields::Integer(f.Need(record + k * 2, 2).Setting(e, k));
+    for (size_t k = 0; k < 4; ++k)
+      p.Current[k] = Fields::Integer(f.Need(record + (4 + k) * 2, 2).Setting(e, 4 + k));
+    p.OverflowColumn = Fields::Integer(f.Need(record + L.sheet.setting, 2).SheetSetting(e));
+    p.Fixed47 = Fields::Integer(f.Need(record + L.sheet.defaultWidth, 2).DefaultWidth(e));
+    for (size_t j = 0; j < L.sheet.widthCount; ++j)
+      p.ColumnWidths[j] = Fields::Integer(f.Need(record + L.sheet.widths + j * 2, 2).Width(e, j));
+    f.Need(record + L.sheet.lastWord, 2);
   }
-  c.Skip(4 + 4);
-  r.category = c.Byte();
-  r.modified = c.Byte() != 0;
-  c.Skip(2);
-  for (StyleSlot& slot : h.Styles) {
-    slot.Format = c.DWord();
-    slot.Name = c.FixedString(fmt::kStyleNameSize);
+  f.Need(L.reservedDoubles, 8);
+  r.category = f.Need(L.categoryId, 1).CategoryId();
+  r.modified = f.Need(L.modified, 1).Modified() != 0;
+  f.Need(L.reservedWord, 2);
+  for (size_t i = 0; i < fmt::kStyleCount; ++i) {
+    const formats::workbook::BlockStyle style =
+        f.Need(L.styles + i * fmt::kStyleSize, fmt::kStyleSize).Style(i);
+    h.Styles[i].Format = style.flags;
+    h.Styles[i].Name = Trimmed(style.name);
   }
-  h.Extra = c.Word();
-  c.Skip(2);
-  h.LinkedFileName = c.FixedString(fmt::kLinkedFileNameSize);
-  h.SyncMethod = c.Integer();
-  h.SyncOption = c.Integer();
-  h.LinkedFileTime = c.DWord();
+  h.Extra = f.Need(L.userStyleCount, 2).UserStyleCount();
+  f.Need(L.userStyleCount + 2, 2);
+  h.LinkedFileName = Trimmed(f.Need(L.linkPath, fmt::kLinkPathSize).LinkPath());
+  h.SyncMethod = Fields::Integer(f.Need(L.linkMethod, 2).LinkMethod());
+  h.SyncOption = Fields::Integer(f.Need(L.linkOption, 2).LinkOption());
+  h.LinkedFileTime = f.Need(L.linkDate, 4).LinkDate();
   return r;
 }
 

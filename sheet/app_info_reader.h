@@ -1,6 +1,6 @@
 #pragma once
 // AppInfoReader: reads the application-info block of a handheld spreadsheet
-// database (sheet/workbook_pdb_format.h) into a fresh workbook header. Every
+// database (formats/workbook/database_format.h) into a fresh workbook header. Every
 // read is bounds-checked; the block is not kept.
 #include <cstdint>
 #include <string_view>

@@ -3,69 +3,76 @@
 #include "core/module_error.h"
 #include "core/number_text.h"
 #include "core/text_cleanup.h"
+#include "formats/workbook/database_format.h"
+#include "formats/workbook/workbook_block.h"
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
-#include "sheet/workbook_pdb_format.h"
 
 namespace brevora::sheet {
 
-namespace fmt = workbook_pdb_format;
-using core::BigEndianBytes16;
-using core::BigEndianBytes32;
-using core::ByteChar;
+namespace fmt = formats::workbook::database_format;
+using formats::workbook::WorkbookBlock;
+
+namespace {
+
+// A number as a DWORD field holds it; 6 when it does not fit (as
+// core::BigEndianBytes32 rounds and refuses).
+uint32_t DWordOf(double value) {
+  const std::string bytes = core::BigEndianBytes32(value);
+  uint32_t v = 0;
+  for (char c : bytes) v = (v << 8) | static_cast<uint8_t>(c);
+  return v;
+}
+
+// A 16-bit field keeps the low 16 bits.
+uint16_t WordOf(int32_t value) { return static_cast<uint16_t>(static_cast<uint32_t>(value)); }
+
+// A text as the block's fixed text fields keep it: cut to `n`, blanks removed.
+std::string FixedText(std::string_view text, size_t n) { return core::Trim(text.substr(0, n)); }
+
+}  // namespace
 
 std::string AppInfoWriter::FixLength(std::string_view text, size_t n) {
-  std::string fixed = core::Trim(text.substr(0, n));
+  std::string fixed = FixedText(text, n);
   fixed.resize(n + 1, '\0');
   return fixed;
 }
 
 std::string AppInfoWriter::Build(const WorkbookHeader& header, int16_t version, int16_t category,
                                  bool modified) {
-  if (!fmt::IsKnownVersion(version))
+  if (!fmt::IsDesktopVersion(version))
     core::RaiseModuleError(core::kNotVersion5Error, "Can only work with Tabulyn 5.0 files.");
-  std::string b;
-  b.reserve(fmt::kAppInfoSize);
-  b += BigEndianBytes16(fmt::kMarker);
-  for (size_t i = 0; i < fmt::kStoredSheets; ++i) {
-    b += FixLength(header.SheetNames[i], fmt::kSheetNameSize - 1);
-  }
-  for (int32_t i = 1; i <= static_cast<int32_t>(fmt::kStoredSheets); ++i) b += ByteChar(i);
-  b += ByteChar(0);
-  b += ByteChar(0);
-  b += BigEndianBytes16(0);
-  b += BigEndianBytes16(0);
-  b += BigEndianBytes32(header.Properties);
-  b += BigEndianBytes32(header.DefaultFormat);
-  std::string currency = header.Currency.substr(0, fmt::kCurrencySize);
-  currency.resize(fmt::kCurrencySize, '\0');
-  b += currency;
-  b += BigEndianBytes16(header.CurrentSheet);
-  for (size_t e = 0; e < fmt::kStoredSheets; ++e) {
+  WorkbookBlock b(fmt::kV8);
+  b.SetHeaderWord(fmt::kHeaderWord);
+  for (size_t i = 0; i < fmt::kSheetSlots; ++i)
+    b.SetName(i, FixedText(header.SheetNames[i], fmt::kMaxNameLength));
+  for (size_t i = 0; i < fmt::kSheetSlots; ++i) b.SetSheetId(i, static_cast<uint8_t>(i + 1));
+  b.SetProperties(DWordOf(header.Properties));
+  b.SetDefaultStyleFlags(DWordOf(header.DefaultFormat));
+  const std::string currency = header.Currency.substr(0, fmt::kCurrencySize);
+  for (size_t i = 0; i < currency.size(); ++i) b.SetCurrency(i, static_cast<uint8_t>(currency[i]));
+  b.SetCurrentSheet(WordOf(header.CurrentSheet));
+  for (size_t e = 0; e < fmt::kSheetSlots; ++e) {
     const SheetParamsEntry& p = header.SheetParams[e];
-    for (int16_t v : p.Frozen) b += BigEndianBytes16(v);
-    for (int16_t v : p.Current) b += BigEndianBytes16(v);
-    b += BigEndianBytes16(p.OverflowColumn);
-    b += BigEndianBytes16(p.Fixed47);
-    for (size_t j = 0; j < fmt::kWidthsPerEntry; ++j) b += BigEndianBytes16(p.ColumnWidths[j]);
-    b += BigEndianBytes16(0);
+    for (size_t k = 0; k < 4; ++k) b.SetSetting(e, k, WordOf(p.Frozen[k]));
+    for (size_t k = 0; k < 4; ++k) b.SetSetting(e, 4 + k, WordOf(p.Current[k]));
+    b.SetSheetSetting(e, WordOf(p.OverflowColumn));
+    b.SetDefaultWidth(e, WordOf(p.Fixed47));
+    for (size_t j = 0; j < fmt::kV8.sheet.widthCount; ++j)
+      b.SetWidth(e, j, WordOf(p.ColumnWidths[j]));
   }
-  b += BigEndianBytes32(0);
-  b += BigEndianBytes32(0);
-  b += ByteChar(category);
-  b += ByteChar(modified ? fmt::kModifiedByte : 0);
-  b += BigEndianBytes16(0);
-  for (const StyleSlot& slot : header.Styles) {
-    b += BigEndianBytes32(slot.Format);
-    b += FixLength(slot.Name, fmt::kStyleNameSize - 1);
+  b.SetCategoryId(static_cast<uint8_t>(core::ByteChar(category)[0]));
+  b.SetModified(modified ? fmt::kDesktopModifiedByte : 0);
+  for (size_t i = 0; i < fmt::kStyleCount; ++i) {
+    const StyleSlot& slot = header.Styles[i];
+    b.SetStyle(i, {DWordOf(slot.Format), FixedText(slot.Name, fmt::kStyleNameSize - 1)});
   }
-  b += BigEndianBytes16(DoubleToLong(header.Extra));
-  b += BigEndianBytes16(0);
-  b += FixLength(header.LinkedFileName, fmt::kLinkedFileNameSize - 1);
-  b += BigEndianBytes16(header.SyncMethod);
-  b += BigEndianBytes16(header.SyncOption);
-  b += BigEndianBytes32(header.LinkedFileTime);
-  return b;
+  b.SetUserStyleCount(WordOf(DoubleToLong(header.Extra)));
+  b.SetLinkPathCut(FixedText(header.LinkedFileName, fmt::kLinkPathSize - 1));
+  b.SetLinkMethod(WordOf(header.SyncMethod));
+  b.SetLinkOption(WordOf(header.SyncOption));
+  b.SetLinkDate(DWordOf(header.LinkedFileTime));
+  return std::string(b.bytes().begin(), b.bytes().end());
 }
 
 }  // namespace brevora::sheet

@@ -1,6 +1,6 @@
 #pragma once
 // AppInfoWriter: lays out a workbook header as the application-info block of
-// the handheld spreadsheet database (sheet/workbook_pdb_format.h).
+// the handheld spreadsheet database (formats/workbook/database_format.h).
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -3,13 +3,17 @@
 #include <charconv>
 #include <cmath>
 
+#include "formats/workbook/cell_record.h"
+#include "formats/workbook/numbers.h"
+#include "formats/workbook/tbr_format.h"
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
 #include "platform/error/runtime_errors.h"
 #include "sheet/sheet_collection.h"
-#include "sheet/tbr_format.h"
 
 namespace brevora::sheet {
+
+namespace tbr_format = formats::workbook::tbr_format;
 
 namespace {
 
@@ -18,8 +22,6 @@ void AppendInteger(std::string& out, int64_t value) {
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   out.append(buffer, result.ptr);
 }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -68,18 +70,7 @@ void ForEachCellLine(const SheetCollection& sheets,
 }
 
 std::array<std::string_view, 7> SplitCellLine(std::string_view line) {
-  std::array<std::string_view, 7> fields;
-  size_t pos = 0;
-  for (size_t i = 0; i < fields.size() && pos < line.size(); ++i) {
-    const size_t tab = line.find('\t', pos);
-    if (tab == std::string_view::npos) {
-      fields[i] = line.substr(pos);
-      break;
-    }
-    fields[i] = line.substr(pos, tab - pos);
-    pos = tab + 1;
-  }
-  return fields;
+  return *formats::workbook::SplitTabCells(line, formats::workbook::kDesktopCellRules);
 }
 
 void CheckCellTexts(const SheetCollection& sheets, std::string_view forbidden,
@@ -102,52 +93,9 @@ void CheckCellTexts(const SheetCollection& sheets, std::string_view forbidden,
 }
 
 double LeadingNumber(std::string_view text, size_t* consumed) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  // Plain digits, the usual case, need no more.
-  size_t end = i;
-  uint64_t whole = 0;
-  while (end < text.size() && end - i < 15 && IsDigit(text[end]))
-    whole = whole * 10 + (text[end++] - '0');
-  if (end > i &&
-      (end == text.size() || !(IsDigit(text[end]) || text[end] == '.' || text[end] == 'E' ||
-                               text[end] == 'e' || text[end] == 'D' || text[end] == 'd'))) {
-    if (consumed) *consumed = end;
-    return negative ? -static_cast<double>(whole) : static_cast<double>(whole);
-  }
-  // The longest prefix of the form digits [. digits] [E [sign] digits].
-  std::string number;
-  while (i < text.size() && IsDigit(text[i])) number += text[i++];
-  if (i < text.size() && text[i] == '.') {
-    number += text[i++];
-    while (i < text.size() && IsDigit(text[i])) number += text[i++];
-  }
-  if (number.empty() || number == ".") {
-    if (consumed) *consumed = 0;
-    return 0;
-  }
-  if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
-    size_t j = i + 1;
-    std::string exponent = "e";
-    if (j < text.size() && (text[j] == '+' || text[j] == '-')) exponent += text[j++];
-    if (j < text.size() && IsDigit(text[j])) {
-      while (j < text.size() && IsDigit(text[j])) exponent += text[j++];
-      number += exponent;
-      i = j;
-    }
-  }
-  if (consumed) *consumed = i;
-  double value = 0;
-  const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (result.ec == std::errc::result_out_of_range) {
-    // Too small to tell from 0 reads as 0; too big for a double is an overflow
-    // (an infinity would be saved as a text no reader takes for a number).
-    if (number.find("e-") == std::string::npos) RaiseRuntimeError(kOverflow);
-    value = 0;
-  }
-  return negative ? -value : value;
+  const std::optional<double> value = formats::workbook::LeadingDecimal(text, consumed);
+  if (!value) RaiseRuntimeError(kOverflow);
+  return *value;
 }
 
 namespace {

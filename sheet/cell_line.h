@@ -35,7 +35,7 @@ std::array<std::string_view, 7> SplitCellLine(std::string_view line);
 // the row and column errors, 457 a second cell at one place, 6 a number too big.
 void AddCellFromLine(SheetCollection& sheets, std::string_view line);
 // The same for a comma cell line of a version-4 or version-5 file
-// (sheet/tbr_format.h): the formula and value without their quotes, the format
+// (formats/workbook/tbr_format.h): the formula and value without their quotes, the format
 // word as versions 6 on hold it. A line that is not seven comma-separated
 // fields raises 13.
 void AddCellFromCommaLine(SheetCollection& sheets, std::string_view line);

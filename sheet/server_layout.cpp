@@ -1,8 +1,8 @@
 #include "sheet/server_layout.h"
 
 #include "core/module_error.h"
+#include "formats/workbook/database_format.h"
 #include "platform/error/error.h"
-#include "sheet/workbook_pdb_format.h"
 
 namespace brevora::sheet::server_layout {
 
@@ -18,7 +18,7 @@ void Add(std::string& layout, std::string_view entries, int times = 1) {
 }  // namespace
 
 std::string AppInfoLayout(int16_t version) {
-  if (!workbook_pdb_format::IsKnownVersion(version)) {
+  if (!formats::workbook::database_format::IsDesktopVersion(version)) {
     core::RaiseModuleError(core::kNotVersion5Error, "Can only work with Tabulyn 5.0 files.");
   }
   std::string layout;

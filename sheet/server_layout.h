@@ -5,7 +5,7 @@
 // The application-info layout is a comma-separated list of item types, one
 // entry per item, items numbered from 0 (WORD 16-bit, DWORD 32-bit, BYTE
 // 8-bit, BYTE[n] n bytes). The items follow the handheld database's
-// application-info block (sheet/workbook_pdb_format.h) field by field:
+// application-info block (formats/workbook/database_format.h) field by field:
 //
 //   item            type      value
 //   0               WORD      32767

@@ -1,10 +1,13 @@
 #include "sheet/tbr_writer.h"
 
+#include "formats/workbook/cell_record.h"
+#include "formats/workbook/tbr_format.h"
 #include "platform/error/error.h"
 #include "sheet/cell_line.h"
-#include "sheet/tbr_format.h"
 
 namespace brevora::sheet {
+
+namespace tbr_format = formats::workbook::tbr_format;
 
 namespace {
 
@@ -112,7 +115,8 @@ void TbrWriter::CheckTexts(const WorkbookHeader& header, const SheetCollection& 
   for (int16_t i = 0; i < header.SheetCount && i < static_cast<int16_t>(kSheetEntries); ++i) {
     CheckQuoted("sheet name", header.SheetNames[static_cast<size_t>(i)]);
   }
-  CheckCellTexts(sheets, "\t\r\n", kCheckSource, "a tab or a line break, which a workbook file");
+  CheckCellTexts(sheets, formats::workbook::kDesktopFileRefused, kCheckSource,
+                 "a tab or a line break, which a workbook file");
 }
 
 }  // namespace brevora::sheet

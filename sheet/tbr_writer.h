@@ -1,6 +1,6 @@
 #pragma once
 // TbrWriter: builds the text of a desktop workbook file (format version 9,
-// layout in sheet/tbr_format.h) into a string the caller owns and writes to
+// layout in formats/workbook/tbr_format.h) into a string the caller owns and writes to
 // disk. It writes what it is given; CheckTexts tells beforehand whether every
 // text can be read back as written.
 #include <string>

@@ -6,8 +6,8 @@
 // the properties read and set it. The storage forms are the free functions of
 // sheet/workbook_storage.h, which the members below call:
 // the desktop workbook file (.tbr: OpenFromDisk, WriteToDisk, InitFromTBR,
-// UpdateHeader; sheet/tbr_format.h), the handheld spreadsheet database
-// (OpenFromPDB, WriteToPDB; sheet/workbook_pdb_format.h) and the server
+// UpdateHeader; formats/workbook/tbr_format.h), the handheld spreadsheet database
+// (OpenFromPDB, WriteToPDB; formats/workbook/database_format.h) and the server
 // database object of the RivorOdurov host (WriteToZazerDB;
 // sheet/server_layout.h).
 //

@@ -5,6 +5,8 @@
 
 #include "core/database_record.h"
 #include "core/handheld_database.h"
+#include "formats/workbook/cell_record.h"
+#include "formats/workbook/database_format.h"
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
 #include "platform/fs/paths.h"
@@ -13,12 +15,11 @@
 #include "sheet/app_info_reader.h"
 #include "sheet/app_info_writer.h"
 #include "sheet/cell_line.h"
-#include "sheet/workbook_pdb_format.h"
 #include "sheet/workbook_storage.h"
 
 namespace brevora::sheet {
 
-namespace fmt = workbook_pdb_format;
+namespace fmt = formats::workbook::database_format;
 
 namespace {
 
@@ -42,14 +43,14 @@ std::string DatabaseNameOf(std::string_view file) {
 // they are cut; reading such a database back refuses the second one.
 void CheckPdbWritable(const WorkbookModel& model) {
   const SheetCollection& sheets = model.Sheets();
-  const int32_t maxSheets = static_cast<int32_t>(fmt::kStoredSheets) - 1;
+  const int32_t maxSheets = static_cast<int32_t>(fmt::kSheetSlots) - 1;
   if (sheets.Count() > maxSheets) {
     RaiseError(kWrapError, kCheckSource,
                "A handheld workbook holds at most " + std::to_string(maxSheets) +
                    " sheets; this one has " + std::to_string(sheets.Count()) + ".");
   }
   for (const Ref<Sheet>& sheet : sheets) {
-    std::string name = AppInfoWriter::FixLength(sheet->name(), fmt::kSheetNameSize - 1);
+    std::string name = AppInfoWriter::FixLength(sheet->name(), fmt::kMaxNameLength);
     name.resize(name.find('\0'));
     if (name.empty()) {
       RaiseError(kWrapError, kCheckSource,
@@ -57,7 +58,8 @@ void CheckPdbWritable(const WorkbookModel& model) {
                      "' is empty on the handheld; please rename the sheet.");
     }
   }
-  CheckCellTexts(sheets, "\t", kCheckSource, "a tab, which a handheld workbook");
+  CheckCellTexts(sheets, formats::workbook::kDesktopDatabaseRefused, kCheckSource,
+                 "a tab, which a handheld workbook");
 }
 
 void LoadAppInfoString(std::string_view block, int16_t version, WorkbookModel& model) {

@@ -1,8 +1,8 @@
 #pragma once
 // The storage of a workbook: free functions that read and write a
 // WorkbookModel (sheet/workbook_model.h) as the desktop workbook file
-// (workbook_tbr.cpp; layout in sheet/tbr_format.h), the handheld spreadsheet
-// database (workbook_pdb.cpp; sheet/workbook_pdb_format.h) and the server
+// (workbook_tbr.cpp; layout in formats/workbook/tbr_format.h), the handheld spreadsheet
+// database (workbook_pdb.cpp; formats/workbook/database_format.h) and the server
 // database object of the RivorOdurov host (workbook_server.cpp;
 // sheet/server_layout.h). They know nothing of the Workbook object: the files
 // are given to them, and the link step, the user's store and the .xls

@@ -4,15 +4,17 @@
 #include <vector>
 
 #include "core/temp_file.h"
+#include "formats/workbook/tbr_format.h"
 #include "platform/error/error.h"
 #include "platform/fs/files.h"
 #include "sheet/cell_line.h"
-#include "sheet/tbr_format.h"
 #include "sheet/tbr_reader.h"
 #include "sheet/tbr_writer.h"
 #include "sheet/workbook_storage.h"
 
 namespace brevora::sheet {
+
+namespace tbr_format = formats::workbook::tbr_format;
 
 namespace {
 

@@ -6,7 +6,8 @@
 #include "hotsync/sync_manager.h"
 
 namespace brevora::tabrel {
-namespace fmt = workbook_format;
+using namespace formats::workbook;
+namespace fmt = formats::workbook::database_format;
 namespace {
 
 constexpr uint16_t kMinWidth = 10;

@@ -20,17 +20,17 @@
 #include <string>
 
 #include "conduits/framework/device_db.h"
-#include "conduits/workbook/cell_record.h"
-#include "conduits/workbook/workbook_block.h"
-#include "conduits/workbook/workbook_header.h"
+#include "formats/workbook/cell_record.h"
+#include "formats/workbook/workbook_block.h"
+#include "formats/workbook/workbook_header.h"
 
 namespace brevora::tabrel {
 
 class HandheldWorkbook : public conduit::CHandheldDatabase {
  public:
-  const WorkbookBlock& block() const { return block_; }
-  WorkbookBlock& block() { return block_; }
-  CellForm form() const { return form_; }
+  const formats::workbook::WorkbookBlock& block() const { return block_; }
+  formats::workbook::WorkbookBlock& block() { return block_; }
+  formats::workbook::CellForm form() const { return form_; }
 
   // Reads the block of the open database (ReadAppInfo with its version).
   bool ReadState() override { return ReadAppInfo(); }
@@ -51,26 +51,27 @@ class HandheldWorkbook : public conduit::CHandheldDatabase {
     Bad,     // the record is not a cell: `problem` says why, naming the record
     Failed,  // the Sync Manager failed
   };
-  CellRead ReadNextCell(CellRecord& cell, std::string& problem);
+  CellRead ReadNextCell(formats::workbook::CellRecord& cell, std::string& problem);
   // Appends the cell as a record in the class's form; false when the Sync
   // Manager refused it.
-  bool SetNextCell(const CellRecord& cell);
+  bool SetNextCell(const formats::workbook::CellRecord& cell);
   // `sheet` minus the empty name slots among slots 1 to sheet - 1.
   int32_t CountSheets(int32_t sheet) const;
 
   // Block to header. The version text is the database version.
-  void CopyHeaderTo(CWorkbookHeader& header) const;
-  void CopyHeaderTo(CWorkbookHeader_V8& header) const;
+  void CopyHeaderTo(formats::workbook::CWorkbookHeader& header) const;
+  void CopyHeaderTo(formats::workbook::CWorkbookHeader_V8& header) const;
   // Header to block: every name slot (cut to 15 bytes); the rest only from a
   // valid header, column widths outside 10 to 145 becoming 0, settings above
   // 9 becoming 4 and default widths outside 10 to 145 becoming 47 (the
   // version-4 record has neither; its workbook-wide widths are cleared).
   // False when the link path does not fit.
-  bool CopyHeaderFrom(const CWorkbookHeader& header);
-  bool CopyHeaderFrom(const CWorkbookHeader_V8& header);
+  bool CopyHeaderFrom(const formats::workbook::CWorkbookHeader& header);
+  bool CopyHeaderFrom(const formats::workbook::CWorkbookHeader_V8& header);
 
  protected:
-  HandheldWorkbook(uint16_t version, const workbook_format::BlockLayout& layout, CellForm form);
+  HandheldWorkbook(uint16_t version, const formats::workbook::database_format::BlockLayout& layout,
+                   formats::workbook::CellForm form);
 
  private:
   template <class Header>
@@ -78,8 +79,8 @@ class HandheldWorkbook : public conduit::CHandheldDatabase {
   template <class Header>
   void CopyCommonFrom(const Header& header);
 
-  WorkbookBlock block_;
-  CellForm form_;
+  formats::workbook::WorkbookBlock block_;
+  formats::workbook::CellForm form_;
 };
 
 class CWorkbook_V4 : public HandheldWorkbook {
@@ -113,7 +114,7 @@ class CWorkbook_V7 : public CWorkbook_V6 {
 class CWorkbook_V8 : public HandheldWorkbook {
  public:
   // 8 or 9.
-  explicit CWorkbook_V8(uint16_t version = workbook_format::kNewestVersion);
+  explicit CWorkbook_V8(uint16_t version = formats::workbook::database_format::kNewestVersion);
 };
 
 // The class of a database of `version`.

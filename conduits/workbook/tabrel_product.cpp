@@ -8,11 +8,12 @@
 #include "conduits/framework/product.h"
 #include "conduits/workbook/handheld_workbook.h"
 #include "conduits/workbook/local_workbook.h"
-#include "conduits/workbook/numbers.h"
 #include "conduits/workbook/workbook_copy.h"
+#include "formats/workbook/numbers.h"
 #include "hotsync/sync_manager.h"
 
 namespace brevora::tabrel {
+using namespace formats::workbook;
 
 using conduit::CLocalFile;
 using conduit::DesktopHeader;
@@ -28,7 +29,7 @@ class TabrelClasses : public conduit::ConduitClasses {
     return HandheldWorkbookFor(version);
   }
   std::unique_ptr<conduit::CHandheldDatabase> NewestHandheld() const override {
-    return std::make_unique<CWorkbook_V8>(workbook_format::kNewestVersion);
+    return std::make_unique<CWorkbook_V8>(database_format::kNewestVersion);
   }
   std::optional<DesktopHeader> ReadDesktopHeader(const std::string& path) const override {
     return ReadWorkbookHeader(path);
@@ -89,7 +90,7 @@ const conduit::Product& TabulynProduct() {
     p.registryKey = "Software\\Orvanex\\Tabulyn";
     p.creator = hotsync::SyncCode("Zeri");
     p.type = hotsync::SyncCode("Data");
-    p.version = workbook_format::kNewestVersion;
+    p.version = database_format::kNewestVersion;
     p.mainDatabase = "MainTabulynDB";
     p.mainCreator = hotsync::SyncCode("Zeri");
     p.mainType = hotsync::SyncCode("Data");

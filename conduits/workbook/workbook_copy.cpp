@@ -5,17 +5,18 @@
 #include "conduits/framework/conduit_log.h"
 #include "conduits/workbook/handheld_workbook.h"
 #include "conduits/workbook/local_workbook.h"
-#include "conduits/workbook/style_remap.h"
 #include "conduits/workbook/tabrel_product.h"
+#include "formats/workbook/style_remap.h"
 #include "platform/fs/files.h"
 #include "platform/text/case.h"
 
 namespace brevora::tabrel {
+using namespace formats::workbook;
 using conduit::CHandheldDatabase;
 using conduit::CLocalFile;
 using conduit::CopyStep;
 using conduit::LinkInfo;
-namespace fmt = workbook_format;
+namespace fmt = formats::workbook::database_format;
 namespace {
 
 constexpr std::size_t kMaxRecords = 0xFFFF;

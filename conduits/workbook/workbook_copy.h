@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "conduits/framework/product.h"
-#include "conduits/workbook/cell_record.h"
-#include "conduits/workbook/workbook_header.h"
+#include "formats/workbook/cell_record.h"
+#include "formats/workbook/workbook_header.h"
 
 namespace brevora::tabrel {
 
@@ -42,17 +42,18 @@ class WorkbookCopy : public conduit::ProductCopy {
   std::optional<conduit::LinkInfo> WrittenLink() const override;
 
   // What was loaded, for tests.
-  const CWorkbookHeader_V8& header() const { return header_; }
-  const CWorkbookHeader& olderHeader() const { return older_; }
-  const std::vector<CellRecord>& cells() const { return cells_; }
+  const formats::workbook::CWorkbookHeader_V8& header() const { return header_; }
+  const formats::workbook::CWorkbookHeader& olderHeader() const { return older_; }
+  const std::vector<formats::workbook::CellRecord>& cells() const { return cells_; }
   // The desktop file's text of what LoadHandheld read.
   std::string DesktopText() const;
 
  private:
   uint16_t version_ = 0;
-  CWorkbookHeader older_;      // a handheld header of versions 4 to 7
-  CWorkbookHeader_V8 header_;  // versions 8 and 9, and every copy to the handheld
-  std::vector<CellRecord> cells_;
+  formats::workbook::CWorkbookHeader older_;  // a handheld header of versions 4 to 7
+  formats::workbook::CWorkbookHeader_V8
+      header_;  // versions 8 and 9, and every copy to the handheld
+  std::vector<formats::workbook::CellRecord> cells_;
 };
 
 // Seconds since 1899-12-30 as a Visual Basic date.

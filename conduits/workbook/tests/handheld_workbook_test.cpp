@@ -7,6 +7,7 @@
 #include "conduits/workbook/tests/tabrel_fixture.h"
 
 namespace brevora::tabrel {
+using namespace formats::workbook;
 namespace {
 
 using testing::Book;

@@ -12,10 +12,10 @@
 #include <set>
 
 #include "conduits/framework/tests/fault_sweeps.h"
-#include "conduits/workbook/cell_record.h"
-#include "conduits/workbook/style_remap.h"
 #include "conduits/workbook/tests/tabrel_fixture.h"
 #include "conduits/workbook/workbook_copy.h"
+#include "formats/workbook/cell_record.h"
+#include "formats/workbook/style_remap.h"
 #include "hotsync/host/conduit_registry.h"
 #include "hotsync/host/host_commands.h"
 #include "platform/automation/class_registry.h"
@@ -27,6 +27,7 @@
 #include "testing/temp_home.h"
 
 namespace brevora::tabrel {
+using namespace formats::workbook;
 namespace {
 
 using brevora::testing::TestDatabase;

@@ -8,13 +8,14 @@
 
 #include <filesystem>
 
-#include "conduits/workbook/cell_record.h"
 #include "conduits/workbook/tests/tabrel_fixture.h"
+#include "formats/workbook/cell_record.h"
 #include "hotsync/device_names.h"
 #include "sheet/workbook.h"
 #include "sheet/workbook_internal.h"
 
 namespace brevora::tabrel {
+using namespace formats::workbook;
 namespace {
 
 using testing::Book;

@@ -10,6 +10,7 @@
 #include "testing/temp_home.h"
 
 namespace brevora::tabrel {
+using namespace formats::workbook;
 namespace {
 
 std::string Lines(const std::vector<std::string>& lines) {

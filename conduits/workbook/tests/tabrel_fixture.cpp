@@ -8,6 +8,7 @@
 #include "testing/temp_home.h"
 
 namespace brevora::tabrel::testing {
+using namespace formats::workbook;
 
 TestDatabase WorkbookDatabase(const std::string& name, uint16_t version, const WorkbookBlock& block,
                               const std::vector<std::string>& cells) {

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "conduits/framework/tests/conduit_fixture.h"
-#include "conduits/workbook/workbook_block.h"
+#include "formats/workbook/workbook_block.h"
 #include "testing/handheld_folder.h"
 
 namespace brevora::tabrel::testing {
+
+using formats::workbook::WorkbookBlock;
 
 using brevora::testing::TestDatabase;
 

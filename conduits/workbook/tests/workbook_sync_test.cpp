@@ -8,9 +8,9 @@
 #include <fstream>
 
 #include "conduits/framework/category_block.h"
-#include "conduits/workbook/cell_record.h"
-#include "conduits/workbook/style_remap.h"
 #include "conduits/workbook/tests/tabrel_fixture.h"
+#include "formats/workbook/cell_record.h"
+#include "formats/workbook/style_remap.h"
 #include "hotsync/sync_manager.h"
 #include "platform/automation/class_registry.h"
 #include "platform/fs/files.h"
@@ -18,6 +18,7 @@
 #include "testing/temp_home.h"
 
 namespace brevora::tabrel {
+using namespace formats::workbook;
 
 using conduit::CategoryBlock;
 namespace {

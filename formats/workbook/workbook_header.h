@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <string>
 
-#include "conduits/workbook/workbook_block.h"
-#include "conduits/workbook/workbook_format.h"
+#include "formats/workbook/database_format.h"
+#include "formats/workbook/workbook_block.h"
 
-namespace brevora::tabrel {
+namespace brevora::formats::workbook {
 
-inline constexpr std::size_t kHeaderSlots = workbook_format::kSheetSlots;
+inline constexpr std::size_t kHeaderSlots = database_format::kSheetSlots;
 
 // What the two kinds share.
 struct HeaderCommon {
@@ -27,12 +27,12 @@ struct HeaderCommon {
   uint32_t properties = 0;
   uint16_t userStyleCount = 0;
   std::array<std::string, kHeaderSlots> names;
-  std::array<BlockStyle, workbook_format::kStyleCount> styles;
+  std::array<BlockStyle, database_format::kStyleCount> styles;
   bool operator==(const HeaderCommon&) const = default;
 };
 
 struct SheetRecordV5 {
-  std::array<uint16_t, workbook_format::kSettings> settings{};
+  std::array<uint16_t, database_format::kSettings> settings{};
   std::array<uint32_t, 2> doubles{};
   uint16_t setting = 0;  // the setting of 0 to 9
   uint16_t defaultWidth = 0;
@@ -42,7 +42,7 @@ struct SheetRecordV5 {
 };
 
 struct SheetRecordV8 {
-  std::array<uint16_t, workbook_format::kSettings> settings{};
+  std::array<uint16_t, database_format::kSettings> settings{};
   uint16_t setting = 0;
   uint16_t defaultWidth = 0;
   std::array<uint16_t, 40> widths{};
@@ -80,4 +80,4 @@ struct CWorkbookHeader_V8 : HeaderCommon {
   bool operator==(const CWorkbookHeader_V8&) const = default;
 };
 
-}  // namespace brevora::tabrel
+}  // namespace brevora::formats::workbook

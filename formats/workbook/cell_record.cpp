@@ -1,21 +1,30 @@
-#include "conduits/workbook/cell_record.h"
+#include "formats/workbook/cell_record.h"
 
 #include <array>
 #include <span>
 #include <utility>
 
-#include "conduits/workbook/numbers.h"
-#include "sheet/tbr_format.h"
+#include "formats/workbook/numbers.h"
+#include "formats/workbook/tbr_format.h"
 
-namespace brevora::tabrel {
-namespace tbr = sheet::tbr_format;
-namespace {
-
-using Fields = std::array<std::string_view, tbr::kCellFields>;
-
-// Cut at every TAB; exactly seven fields.
-std::optional<Fields> SplitTab(std::string_view line) {
-  Fields fields;
+namespace brevora::formats::workbook {
+namespace tbr = tbr_format;
+std::optional<CellFields> SplitTabCells(std::string_view line, const CellRules& rules) {
+  CellFields fields;
+  if (!rules.exactFields) {
+    std::size_t pos = 0;
+    for (std::size_t i = 0; i < fields.size() && pos < line.size(); ++i) {
+      const std::size_t tab = line.find(tbr::kFieldSeparator, pos);
+      if (tab == std::string_view::npos) {
+        fields[i] = line.substr(pos);
+        break;
+      }
+      fields[i] = line.substr(pos, tab - pos);
+      pos = tab + 1;
+    }
+    return fields;
+  }
+  // Cut at every TAB; exactly seven fields.
   std::size_t count = 0;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= line.size(); ++i) {
@@ -28,8 +37,6 @@ std::optional<Fields> SplitTab(std::string_view line) {
   return fields;
 }
 
-}  // namespace
-
 CellForm CellFormOf(uint16_t version) {
   return version >= 6 && version <= 9 ? CellForm::Tab : CellForm::Comma;
 }
@@ -37,13 +44,14 @@ CellForm CellFormOf(uint16_t version) {
 uint32_t ToTabFormat(uint32_t commaFormat) { return tbr::CommaFormatWord(commaFormat); }
 
 std::optional<CellRecord> ParseCell(std::string_view line, CellForm form, std::string& problem) {
-  const auto fields = form == CellForm::Tab ? SplitTab(line) : tbr::SplitCommaCells(line);
+  const auto fields =
+      form == CellForm::Tab ? SplitTabCells(line, kConduitCellRules) : tbr::SplitCommaCells(line);
   if (!fields) {
     problem = form == CellForm::Tab ? "the line does not have seven fields separated by tabs."
                                     : "the line does not have seven fields separated by commas.";
     return std::nullopt;
   }
-  const Fields& f = *fields;
+  const CellFields& f = *fields;
   CellRecord cell;
   const char* const names[] = {"sheet", "row", "column"};
   int32_t* const places[] = {&cell.sheet, &cell.row, &cell.column};
@@ -139,4 +147,4 @@ std::string CheckTexts(const CellRecord& cell, CellTarget target) {
   return {};
 }
 
-}  // namespace brevora::tabrel
+}  // namespace brevora::formats::workbook

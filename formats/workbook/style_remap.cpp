@@ -1,8 +1,8 @@
-#include "conduits/workbook/style_remap.h"
+#include "formats/workbook/style_remap.h"
 
 #include <array>
 
-namespace brevora::tabrel {
+namespace brevora::formats::workbook {
 namespace {
 
 constexpr std::array<uint16_t, 57> kRemap = {
@@ -21,4 +21,4 @@ uint32_t RemapFormat2(uint32_t format2) {
   return kRemap[low] + kRemap[high] * 65536u;
 }
 
-}  // namespace brevora::tabrel
+}  // namespace brevora::formats::workbook

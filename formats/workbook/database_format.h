@@ -1,34 +1,40 @@
 #pragma once
-// The handheld workbook database, described once for the handheld workbook
-// classes and the tests: type "Data", creator "Zeri"; its application-info block
-// holds the workbook header, every record one cell as a NUL-terminated line of
-// text (cell_record.h). Numbers in the block are big-endian, except the words
-// marked "raw", which are carried as their two bytes.
+// The handheld workbook database, described once for the desktop program's
+// reader and writer, the conduit's handheld workbook classes and the tests: a
+// standard handheld database file (hotsync/database_format.h) of type
+// "Data", creator "Zeri"; its application-info block holds the workbook
+// header, every record one cell as a line of text (cell_record.h; the conduit
+// writes a NUL after it, the desktop program none), unique ids 1, 2, 3... in
+// writing order. Numbers in the block are big-endian, except the words marked
+// "raw", which are carried as their two bytes.
 //
 // Five layouts of the block, by database version:
 //   4      968 bytes     5, 6, 7   1748 bytes     8, 9   2524 bytes
 // and the block of version 0 (313 bytes), which the version-4 class reads and
-// converts into the version-4 layout.
+// converts into the version-4 layout. The desktop program reads and writes
+// versions 8 and 9 only (IsDesktopVersion).
 //
 //              V4    V5-7  V8/9
-//   W          0     0     0       header word
+//   W          0     0     0       header word (0x7FFF)
 //   16 x 16    2     2     2       sheet names, NUL-terminated, slot 0 first
-//   16 x B     258   258   258     sheet IDs
+//                                  ("Clipboard")
+//   16 x B     258   258   258     sheet IDs (the desktop writes 1 to 16)
 //   B          274   274   274     last sheet ID
 //   bytes      275:3 275:5 275:5   reserved (V4: a byte and a raw word)
 //   10 x W     278   -     -       workbook-wide column widths (V4)
 //   W raw      298   -     -       reserved (V4)
 //   D          300   280   280     properties word (V8: bit 13 = server sync)
-//   D          304   284   284     default style flags
+//   D          304   284   284     default style flags (DefaultFormat)
 //   2 bytes    308   288   288     currency character and a second one
 //   W          310   290   290     current sheet
 //   16 x rec   312   292   292     sheet records (below)
 //   2 x D      632   1412  1924    reserved double words
 //   B          640   1420  1932    category ID
-//   B          641   1421  1933    modified flag (not 0: modified)
+//   B          641   1421  1933    modified flag (not 0: modified; the desktop
+//                                  writes 255)
 //   W raw      642   1422  1934    reserved
 //   16 x 20    644   1424  1936    style table: D flags, 16-byte name
-//   W          964   1744  2256    user style count
+//   W          964   1744  2256    user style count (the desktop's Extra)
 //   2 bytes    966   1746  2258    padding
 //   256        -     -     2260    linked office file path, NUL-terminated
 //   W, W, D    -     -     2516    link sync method, link option, link date
@@ -39,7 +45,14 @@
 //                   W default column width (+26), 20 W column widths (+28), W raw (+68)
 //   V8, 102 bytes:  8 setting words, W setting (+16), W default width (+18),
 //                   40 W column widths (+20), W raw (+100)
-// A setting word above 32000 in a V5 or V8 record reads as 1.
+// The desktop program names the V8 record's fields Frozen (settings 0 to 3),
+// Current (4 to 7), OverflowColumn (the setting), Fixed47 (the default width)
+// and ColumnWidths. A setting word above 32000 in a V5 or V8 record reads as 1
+// in the conduit.
+//
+// A fixed text (names, style names, link path) as the desktop program writes
+// it holds the text cut to the field's size - 1 and stripped of blanks at both
+// ends; the currency is cut to its 2 bytes and may have no NUL.
 //
 // Version-0 block (313 bytes): header word, names, IDs and last ID at the same
 // offsets as above; 10 W column widths at 280; D properties at 300; B category
@@ -48,11 +61,17 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace brevora::tabrel::workbook_format {
+namespace brevora::formats::workbook::database_format {
 
 inline constexpr const char* kType = "Data";
 inline constexpr const char* kCreator = "Zeri";
 inline constexpr uint16_t kNewestVersion = 9;  // every database the conduit writes
+inline constexpr uint16_t kHeaderWord = 0x7FFF;
+inline constexpr std::size_t kCurrencySize = 2;
+inline constexpr uint8_t kDesktopModifiedByte = 255;
+
+// The versions the desktop program reads and writes (the 2524-byte block).
+constexpr bool IsDesktopVersion(int version) { return version == 8 || version == 9; }
 
 inline constexpr std::size_t kSheetSlots = 16;
 inline constexpr std::size_t kNameSize = 16;
@@ -135,4 +154,4 @@ static_assert(kV8.linkDate + 4 == kV8.size);
 static_assert(kV5.sheet.widths + 2 * kV5.sheet.widthCount == kV5.sheet.lastWord);
 static_assert(kV8.sheet.widths + 2 * kV8.sheet.widthCount == kV8.sheet.lastWord);
 
-}  // namespace brevora::tabrel::workbook_format
+}  // namespace brevora::formats::workbook::database_format

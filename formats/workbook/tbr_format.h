@@ -40,7 +40,7 @@
 #include <optional>
 #include <string_view>
 
-namespace brevora::sheet::tbr_format {
+namespace brevora::formats::workbook::tbr_format {
 
 inline constexpr int16_t kVersion = 9;  // what writers write; readers take 9 and lower
 inline constexpr const char* kLineEnd = "\r\n";
@@ -111,4 +111,4 @@ constexpr std::string_view Unquoted(std::string_view field) {
   return field;
 }
 
-}  // namespace brevora::sheet::tbr_format
+}  // namespace brevora::formats::workbook::tbr_format

@@ -1,13 +1,11 @@
-#include "conduits/workbook/workbook_block.h"
+#include "formats/workbook/workbook_block.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace brevora::tabrel {
-namespace fmt = workbook_format;
+namespace brevora::formats::workbook {
+namespace fmt = database_format;
 namespace {
-
-constexpr std::size_t kMaxPadding = 3;
 
 struct DefaultStyle {
   uint32_t flags;
@@ -40,16 +38,24 @@ WorkbookBlock::WorkbookBlock(const Layout& layout) : layout_(&layout), bytes_(la
 
 std::optional<WorkbookBlock> WorkbookBlock::Parse(const Layout& layout,
                                                   std::span<const uint8_t> bytes) {
-  if (bytes.size() < layout.size || bytes.size() > layout.size + kMaxPadding) return std::nullopt;
+  return Parse(layout, bytes, kConduitBlockRules);
+}
+
+std::optional<WorkbookBlock> WorkbookBlock::Parse(const Layout& layout,
+                                                  std::span<const uint8_t> bytes,
+                                                  const Rules& rules) {
+  if (bytes.size() < layout.size && !rules.shortZeroFilled) return std::nullopt;
+  if (bytes.size() > layout.size && bytes.size() - layout.size > rules.maxPadding)
+    return std::nullopt;
   WorkbookBlock block(layout);
-  std::copy_n(bytes.begin(), layout.size, block.bytes_.begin());
-  if (layout.linkPath != fmt::kNone &&
+  std::copy_n(bytes.begin(), std::min(bytes.size(), layout.size), block.bytes_.begin());
+  if (rules.linkPathEnds && layout.linkPath != fmt::kNone &&
       std::find(block.bytes_.begin() + layout.linkPath,
                 block.bytes_.begin() + layout.linkPath + fmt::kLinkPathSize,
                 uint8_t{0}) == block.bytes_.begin() + layout.linkPath + fmt::kLinkPathSize) {
     return std::nullopt;
   }
-  if (!layout.sheet.byteSettings) {
+  if (rules.clampSettings && !layout.sheet.byteSettings) {
     for (std::size_t slot = 0; slot < fmt::kSheetSlots; ++slot) {
       for (std::size_t k = 0; k < fmt::kSettings; ++k) {
         if (block.Setting(slot, k) > fmt::kSettingCeiling) block.SetSetting(slot, k, 1);
@@ -60,7 +66,8 @@ std::optional<WorkbookBlock> WorkbookBlock::Parse(const Layout& layout,
 }
 
 std::optional<WorkbookBlock> WorkbookBlock::FromVersion0(std::span<const uint8_t> bytes) {
-  if (bytes.size() < fmt::kV0Size || bytes.size() > fmt::kV0Size + kMaxPadding) return std::nullopt;
+  if (bytes.size() < fmt::kV0Size || bytes.size() > fmt::kV0Size + kConduitBlockRules.maxPadding)
+    return std::nullopt;
   WorkbookBlock block = Defaults(4, 0);
   auto copy = [&](std::size_t from, std::size_t count, std::size_t to) {
     std::copy_n(bytes.begin() + from, count, block.bytes_.begin() + to);
@@ -80,7 +87,7 @@ std::optional<WorkbookBlock> WorkbookBlock::FromVersion0(std::span<const uint8_t
 WorkbookBlock WorkbookBlock::Defaults(uint16_t version, uint8_t categoryId) {
   WorkbookBlock b(LayoutOf(version));
   const bool sixOrSeven = version == 6 || version == 7;
-  b.SetHeaderWord(0x7FFF);
+  b.SetHeaderWord(fmt::kHeaderWord);
   b.SetName(0, "Clipboard");
   b.SetName(1, sixOrSeven ? "Sheet1" : "01 Sheet1");
   for (std::size_t slot = 0; slot < fmt::kSheetSlots; ++slot)
@@ -205,6 +212,13 @@ bool WorkbookBlock::SetLinkPath(std::string_view path) {
   return true;
 }
 
+void WorkbookBlock::SetLinkPathCut(std::string_view text) {
+  if (layout_->linkPath == fmt::kNone) return;
+  uint8_t* start = bytes_.data() + layout_->linkPath;
+  std::fill_n(start, fmt::kLinkPathSize, 0);
+  std::copy_n(text.begin(), std::min(text.size(), fmt::kLinkPathSize - 1), start);
+}
+
 uint16_t WorkbookBlock::Word(std::size_t offset, std::size_t plus) const {
   if (offset == fmt::kNone || offset + plus + 2 > bytes_.size()) return 0;
   const std::size_t at = offset + plus;
@@ -234,4 +248,4 @@ void WorkbookBlock::SetDWord(std::size_t offset, uint32_t v, std::size_t plus) {
   bytes_[at + 3] = static_cast<uint8_t>(v);
 }
 
-}  // namespace brevora::tabrel
+}  // namespace brevora::formats::workbook

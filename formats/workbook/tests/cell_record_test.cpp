@@ -3,10 +3,10 @@
 // each target refuses, and the style remap.
 #include <gtest/gtest.h>
 
-#include "conduits/workbook/cell_record.h"
-#include "conduits/workbook/style_remap.h"
+#include "formats/workbook/cell_record.h"
+#include "formats/workbook/style_remap.h"
 
-namespace brevora::tabrel {
+namespace brevora::formats::workbook {
 namespace {
 
 TEST(CellRecord, BothFormsReadWhatTheyWrite) {
@@ -151,4 +151,4 @@ TEST(StyleRemap, BothHalvesThroughTheTable) {
 }
 
 }  // namespace
-}  // namespace brevora::tabrel
+}  // namespace brevora::formats::workbook

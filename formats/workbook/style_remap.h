@@ -5,11 +5,11 @@
 // 1..56 is taken as 1, a high half outside 1..56 as 0.
 #include <cstdint>
 
-#include "conduits/workbook/cell_record.h"
+#include "formats/workbook/cell_record.h"
 
-namespace brevora::tabrel {
+namespace brevora::formats::workbook {
 
 uint32_t RemapFormat2(uint32_t format2);
 inline void RemapFormat2(CellRecord& cell) { cell.format2 = RemapFormat2(cell.format2); }
 
-}  // namespace brevora::tabrel
+}  // namespace brevora::formats::workbook

@@ -3,7 +3,7 @@
 // a desktop file line, and its two text forms:
 //   comma form (versions 4 and 5): 1,2,3,"formula","value",format,format2
 //   TAB form (versions 6 to 9):    1 TAB 2 TAB 3 TAB formula TAB value TAB format TAB format2
-// (sheet/tbr_format.h describes both). Sheet, row and column are signed 32-bit
+// (formats/workbook/tbr_format.h describes both). Sheet, row and column are signed 32-bit
 // decimal numbers, the two format words unsigned 32-bit ones.
 //
 // Reading cuts at every separator (in comma form, at every comma outside
@@ -12,12 +12,13 @@
 // word is kept as the form holds it: ToTabFormat gives the word of the TAB form
 // for a cell read in comma form. Writing a cell refuses a text its form can't
 // read back (CheckTexts).
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace brevora::tabrel {
+namespace brevora::formats::workbook {
 
 struct CellRecord {
   int32_t sheet = 0;
@@ -35,6 +36,29 @@ enum class CellForm { Comma, Tab };
 // The form of a database or file of `version`: comma for 4 and 5 (and the
 // versions the version-4 classes take), TAB for 6 to 9.
 CellForm CellFormOf(uint16_t version);
+
+// The seven fields of a cell line.
+using CellFields = std::array<std::string_view, 7>;
+
+// How a TAB-form line is cut into its fields: the conduit takes exactly seven
+// TAB-separated fields; the desktop program ends each field at the next TAB
+// (the seventh at the next TAB or the line's end: what follows is dropped) and
+// takes missing fields as empty.
+struct CellRules {
+  bool exactFields;
+};
+inline constexpr CellRules kConduitCellRules{true};
+inline constexpr CellRules kDesktopCellRules{false};
+
+// The fields of a TAB-form `line` by `rules`; nullopt only under exact rules.
+std::optional<CellFields> SplitTabCells(std::string_view line, const CellRules& rules);
+
+// The characters the desktop program refuses in a cell's formula or value:
+// in its file (TAB, CR, LF) and in its handheld database (TAB). Its records
+// carry no NUL after the line, so a NUL is kept; the conduit's targets are
+// CellTarget's below.
+inline constexpr std::string_view kDesktopFileRefused = "\t\r\n";
+inline constexpr std::string_view kDesktopDatabaseRefused = "\t";
 
 // The cell of `line` (no line end); nullopt with `problem` saying what is
 // wrong ("the row is not a number.", "the sheet is below 1.").
@@ -57,4 +81,4 @@ std::string CheckTexts(const CellRecord& cell, CellTarget target);
 // Where the cell is, for messages: "sheet 1, row 2, column 3".
 std::string CellPlace(const CellRecord& cell);
 
-}  // namespace brevora::tabrel
+}  // namespace brevora::formats::workbook

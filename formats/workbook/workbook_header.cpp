@@ -1,8 +1,8 @@
-#include "conduits/workbook/workbook_header.h"
+#include "formats/workbook/workbook_header.h"
 
 #include <algorithm>
 
-namespace brevora::tabrel {
+namespace brevora::formats::workbook {
 namespace {
 
 constexpr uint16_t kResetSetting = 4;
@@ -53,4 +53,4 @@ void CWorkbookHeader_V8::Fill(const CWorkbookHeader& older) {
   }
 }
 
-}  // namespace brevora::tabrel
+}  // namespace brevora::formats::workbook

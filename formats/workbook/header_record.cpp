@@ -1,6 +1,6 @@
-#include "sheet/workbook_header.h"
+#include "formats/workbook/header_record.h"
 
-namespace brevora::sheet {
+namespace brevora::formats::workbook {
 
 void DefaultStyles(std::array<StyleSlot, kStyleSlots>& styles) {
   static const StyleSlot defaults[] = {{65, "Text"},
@@ -17,8 +17,8 @@ void DefaultStyles(std::array<StyleSlot, kStyleSlots>& styles) {
   styles[kStyleSlots - 1] = {0, kEditStylesSlot};
 }
 
-void DefaultHeader(WorkbookHeader& header) {
-  header = WorkbookHeader{};
+void DefaultHeader(HeaderRecord& header) {
+  header = HeaderRecord{};
   header.DefaultFormat = kDefaultFormat;
   header.CurrentSheet = 1;
   header.Properties = kDefaultProperties;
@@ -34,4 +34,4 @@ void DefaultHeader(WorkbookHeader& header) {
   header.SheetCount = 2;
 }
 
-}  // namespace brevora::sheet
+}  // namespace brevora::formats::workbook

@@ -1,6 +1,6 @@
 #pragma once
 // WorkbookBlock: the application-info block of a handheld workbook database
-// (workbook_format.h) as its bytes, in the handheld's byte order, with its
+// (database_format.h) as its bytes, in the handheld's byte order, with its
 // fields read and written through accessors in host order. Bytes that no
 // accessor names (reserved, padding) are kept as they were read.
 //
@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "conduits/workbook/workbook_format.h"
+#include "formats/workbook/database_format.h"
 
-namespace brevora::tabrel {
+namespace brevora::formats::workbook {
 
 // A style-table entry.
 struct BlockStyle {
@@ -26,7 +26,7 @@ struct BlockStyle {
 
 class WorkbookBlock {
  public:
-  using Layout = workbook_format::BlockLayout;
+  using Layout = database_format::BlockLayout;
 
   // The layout of database `version`: 5-7 the version-5 one, 8 and 9 the
   // version-8 one, any other the version-4 one.
@@ -35,10 +35,22 @@ class WorkbookBlock {
   // A block of `layout`, all zero.
   explicit WorkbookBlock(const Layout& layout);
 
-  // The block read from a database of `layout`: nullopt when it is shorter
-  // than the layout or longer by more than 3 bytes of padding (which are
-  // dropped), or when its link path does not end within its field. A
-  // setting word above 32000 in a V5 or V8 sheet record reads as 1.
+  // How a block is taken from a database: the conduit's rules and the desktop
+  // program's differ (BlockRules below).
+  struct Rules {
+    bool shortZeroFilled;    // a shorter block reads as its bytes, then zeros
+    std::size_t maxPadding;  // bytes beyond the layout dropped; more refuse the block
+    bool linkPathEnds;       // the link path must end (NUL) within its field
+    bool clampSettings;      // a V5 or V8 setting word above 32000 reads as 1
+  };
+
+  // The block read from a database of `layout` by `rules`: nullopt when it is
+  // shorter than the layout (unless the rules fill it) or longer by more than
+  // their padding, or when its link path does not end within its field where
+  // the rules ask it to.
+  static std::optional<WorkbookBlock> Parse(const Layout& layout, std::span<const uint8_t> bytes,
+                                            const Rules& rules);
+  // With the conduit's rules (kConduitBlockRules).
   static std::optional<WorkbookBlock> Parse(const Layout& layout, std::span<const uint8_t> bytes);
   // A version-0 block (313 bytes, or 3 more of padding) converted into the
   // version-4 layout: the version-4 defaults, then the fields the older block
@@ -57,13 +69,13 @@ class WorkbookBlock {
   // Cut to 15 bytes; the rest of the slot NUL.
   void SetName(std::size_t slot, std::string_view name);
   uint8_t SheetId(std::size_t slot) const {
-    return bytes_[workbook_format::kSheetIdsOffset + slot];
+    return bytes_[database_format::kSheetIdsOffset + slot];
   }
   void SetSheetId(std::size_t slot, uint8_t id) {
-    bytes_[workbook_format::kSheetIdsOffset + slot] = id;
+    bytes_[database_format::kSheetIdsOffset + slot] = id;
   }
-  uint8_t LastSheetId() const { return bytes_[workbook_format::kLastSheetIdOffset]; }
-  void SetLastSheetId(uint8_t id) { bytes_[workbook_format::kLastSheetIdOffset] = id; }
+  uint8_t LastSheetId() const { return bytes_[database_format::kLastSheetIdOffset]; }
+  void SetLastSheetId(uint8_t id) { bytes_[database_format::kLastSheetIdOffset] = id; }
   // The version-4 workbook-wide column widths (0-9).
   uint16_t ColumnWidth(std::size_t i) const { return Word(layout_->columnWidths, i * 2); }
   void SetColumnWidth(std::size_t i, uint16_t v) { SetWord(layout_->columnWidths, v, i * 2); }
@@ -120,8 +132,10 @@ class WorkbookBlock {
 
   // The link (V8 only).
   std::string LinkPath() const;
-  // False when the path does not fit (255 bytes at most).
+  // False when the path does not fit (255 bytes at most) or holds a NUL.
   bool SetLinkPath(std::string_view path);
+  // The text cut to 255 bytes, the rest of the field NUL, as the names are.
+  void SetLinkPathCut(std::string_view text);
   uint16_t LinkMethod() const { return Word(layout_->linkMethod); }
   void SetLinkMethod(uint16_t v) { SetWord(layout_->linkMethod, v); }
   uint16_t LinkOption() const { return Word(layout_->linkOption); }
@@ -140,4 +154,12 @@ class WorkbookBlock {
   std::vector<uint8_t> bytes_;
 };
 
-}  // namespace brevora::tabrel
+// The conduit takes a block only whole (up to 3 bytes of padding), with its
+// link path ended, and corrects the setting words; the desktop program reads
+// the fields that are there (its reader refuses a field beyond the bytes
+// itself), whatever follows them, as they are.
+inline constexpr WorkbookBlock::Rules kConduitBlockRules{false, 3, true, true};
+inline constexpr WorkbookBlock::Rules kDesktopBlockRules{true, static_cast<std::size_t>(-1), false,
+                                                         false};
+
+}  // namespace brevora::formats::workbook

@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "conduits/workbook/workbook_block.h"
+#include "formats/workbook/workbook_block.h"
 
-namespace brevora::tabrel {
+namespace brevora::formats::workbook {
 namespace {
 
 // A block built byte by byte at the offsets of the layout tables.
@@ -314,4 +314,4 @@ TEST(WorkbookBlock, TheVersion0BlockBecomesAVersion4One) {
 }
 
 }  // namespace
-}  // namespace brevora::tabrel
+}  // namespace brevora::formats::workbook

@@ -1,0 +1,58 @@
+#pragma once
+// TbrReader: the desktop program's reader of a desktop workbook file (layout in
+// formats/workbook/tbr_format.h) held in memory. It does not own the bytes,
+// which must outlive it. ReadHeader takes the header value by value into a
+// header record (a value ends at a comma or a line break: CR LF, LF or a CR on
+// its own); NextLine then hands out the cell section one line at a time (line
+// ends CR LF or LF, not included; a CR on its own stays in its line:
+// text::LineEnds).
+//
+// ReadHeader returns what it found; a fault stops it where it met it, the
+// fields read so far filled: a version above 9 (Newer), the end of the data
+// before a value (PastEnd), a value that is not a number where one belongs
+// (TypeMismatch), a number out of its field's range (Overflow), more than 17
+// sheet names (Subscript).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "formats/workbook/header_record.h"
+
+namespace brevora::formats::workbook {
+
+enum class TbrFault { None, Newer, PastEnd, TypeMismatch, Overflow, Subscript };
+
+class TbrReader {
+ public:
+  explicit TbrReader(std::string_view data) : data_(data) {}
+  TbrReader(const TbrReader&) = delete;
+  TbrReader& operator=(const TbrReader&) = delete;
+
+  struct HeaderInfo {
+    TbrFault fault = TbrFault::None;
+    bool modified = false;  // line 1 not 0
+    int16_t version = 0;    // line 2
+  };
+  // Fills the fields the file holds; fields it lacks keep their values.
+  HeaderInfo ReadHeader(HeaderRecord& header);
+
+  // The next line of what follows the header; false at the end of the data.
+  bool NextLine(std::string_view& line);
+  // What follows the header, from the current place.
+  std::string_view Rest() const { return data_.substr(pos_); }
+
+ private:
+  void ReadHeaderValues(HeaderRecord& header, HeaderInfo& info);
+  // The next value's text (quotes removed).
+  std::string_view NextValue();
+  std::string ReadText() { return std::string(NextValue()); }
+  double ReadNumber();
+  int16_t ReadInteger();
+  int32_t ReadLong();
+
+  std::string_view data_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace brevora::formats::workbook
