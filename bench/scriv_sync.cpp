@@ -35,12 +35,12 @@
 #include "bench/lib/report.h"
 #include "bench/lib/timing.h"
 #include "bench/lib/work_folder.h"
-#include "conduit-doc/document_app_info.h"
 #include "conduit-doc/handheld_document.h"
 #include "conduit-doc/image_capture.h"
 #include "conduit-doc/local_document.h"
-#include "conduit-doc/record_codec.h"
-#include "conduit-doc/text_header.h"
+#include "formats/document/document_app_info.h"
+#include "formats/document/record_codec.h"
+#include "formats/document/text_header.h"
 #include "platform/fs/files.h"
 #include "platform/hotsync/database_writer.h"
 #include "platform/hotsync/device.h"
@@ -54,6 +54,7 @@ using Clock = std::chrono::steady_clock;
 namespace stdfs = std::filesystem;
 using namespace brevora;
 using namespace brevora::scriv;
+using namespace brevora::formats::document;
 
 // The sizes of the run, from the command line.
 struct Sizes {

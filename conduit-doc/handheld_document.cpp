@@ -3,18 +3,19 @@
 #include <cctype>
 
 #include "conduit-doc/local_document.h"
-#include "conduit-doc/record_codec.h"
 #include "conduit-doc/scriv_product.h"
-#include "conduit-doc/text_header.h"
 #include "conduit-framework/conduit_log.h"
+#include "formats/document/record_codec.h"
+#include "formats/document/text_header.h"
 #include "platform/bytes/big_endian.h"
 #include "platform/hotsync/sync_manager.h"
 
 namespace brevora::scriv {
 using conduit::CopyStep;
+using formats::document::TextHeader;
 namespace {
 
-namespace fmt = scriv_format;
+namespace fmt = formats::document;
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -168,7 +169,8 @@ CopyStep CHandheldDocument::CopyDocument(CLocalDocument& target, std::string& pr
     const auto record = ReadRecord(static_cast<uint16_t>(i));
     if (!record) return DeviceFailure();
     if (header->compressed()) {
-      const auto text = DecompressRecord(record->data);
+      const auto text =
+          formats::document::ExpandRecord(record->data, formats::document::kConduitTextRecords);
       if (!text) {
         problem =
             "its text record " + std::to_string(i) + " does not expand to at most 3072 bytes.";

@@ -4,11 +4,11 @@
 
 #include "conduit-doc/html_records.h"
 #include "conduit-doc/image_capture.h"
-#include "conduit-doc/image_records.h"
 #include "conduit-doc/image_tags.h"
-#include "conduit-doc/record_codec.h"
-#include "conduit-doc/scv_format.h"
-#include "conduit-doc/text_header.h"
+#include "formats/document/image_records.h"
+#include "formats/document/record_codec.h"
+#include "formats/document/scv_format.h"
+#include "formats/document/text_header.h"
 #include "platform/bytes/big_endian.h"
 #include "platform/error/error.h"
 #include "platform/fs/files.h"
@@ -17,9 +17,13 @@
 
 namespace brevora::scriv {
 using conduit::CopyStep;
+using formats::document::CompressRecord;
+using formats::document::ImageDataRecords;
+using formats::document::ImageListRecord;
+using formats::document::TextHeader;
 namespace {
 
-namespace fmt = scriv_format;
+namespace fmt = formats::document;
 constexpr std::size_t kMaxRecords = hotsync::database_format::kMaxRecords;
 
 std::span<const uint8_t> AsBytes(std::string_view text) {

@@ -30,17 +30,17 @@
 
 #include "conduit-doc/document_info.h"
 #include "conduit-doc/handheld_document.h"
-#include "conduit-doc/scv_format.h"
 #include "conduit-doc/scv_reader.h"
 #include "conduit-doc/scv_writer.h"
 #include "conduit-framework/local_file.h"
 #include "conduit-framework/product.h"
+#include "formats/document/scv_format.h"
 
 namespace brevora::scriv {
 
 class CLocalDocument : public conduit::CLocalFile {
  public:
-  CLocalDocument() : conduit::CLocalFile(scriv_format::kMaxDesktopFile) {}
+  CLocalDocument() : conduit::CLocalFile(formats::document::kMaxDesktopFile) {}
   virtual ~CLocalDocument() = default;
 
   // Lines 1 to 8 of the loaded file; nullopt with `problem` when they can't be read.

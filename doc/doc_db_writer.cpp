@@ -3,15 +3,15 @@
 #include <deque>
 #include <string>
 
-#include "doc/handheld_format.h"
 #include "doc/handheld_records.h"
 #include "doc/markup.h"
+#include "formats/document/database_format.h"
 #include "platform/error/error.h"
 #include "platform/fs/paths.h"
 
 namespace brevora::doc {
 
-namespace hf = handheld_format;
+namespace hf = formats::document;
 
 std::string DocDatabaseWriter::DatabaseName(std::string_view docName, std::string_view path) {
   const std::string name =

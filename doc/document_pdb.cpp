@@ -9,13 +9,13 @@
 #include "doc/doc_db_writer.h"
 #include "doc/document_errors.h"
 #include "doc/handheld_document.h"
-#include "doc/handheld_format.h"
 #include "doc/palmdoc_db_reader.h"
 #include "doc/palmdoc_db_writer.h"
+#include "formats/document/database_format.h"
 
 namespace brevora::doc {
 
-namespace hf = handheld_format;
+namespace hf = formats::document;
 
 namespace {
 

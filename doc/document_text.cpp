@@ -3,12 +3,14 @@
 #include "doc/document_storage.h"
 
 #include "doc/etext_reader.h"
-#include "doc/line_cursor.h"
 #include "doc/scv_writer.h"
+#include "formats/document/line_cursor.h"
 #include "platform/error/error.h"
 #include "platform/fs/files.h"
 
 namespace brevora::doc {
+
+using formats::document::LineCursor;
 
 namespace {
 

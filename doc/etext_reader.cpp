@@ -1,11 +1,13 @@
 #include "doc/etext_reader.h"
 
 #include "doc/document_header.h"
-#include "doc/line_cursor.h"
 #include "doc/markup.h"
+#include "formats/document/line_cursor.h"
 #include "platform/text/case.h"
 
 namespace brevora::doc {
+
+using formats::document::LineCursor;
 
 namespace {
 

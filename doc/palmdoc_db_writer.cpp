@@ -5,13 +5,13 @@
 
 #include "core/file_mode.h"
 #include "doc/document_header.h"
-#include "doc/handheld_format.h"
 #include "doc/handheld_records.h"
+#include "formats/document/database_format.h"
 #include "platform/error/error.h"
 
 namespace brevora::doc {
 
-namespace hf = handheld_format;
+namespace hf = formats::document;
 
 std::string PalmDocWriter::DatabaseName(std::string_view docName, std::string_view path) {
   const std::string name = !docName.empty()

@@ -51,10 +51,13 @@ declare -A allowed=(
   [platform/qt]="$platform_all"
   # libtabrelc.so and libtabrelpc.so, the connectivity module.
   [support]="$platform_all"
+  # The file formats, below both the connectivity module and the conduits
+  # (each links its own copy): the platform and libtabrelc alone.
+  [formats/document]="support $platform_all"
   [core]="support $platform_all platform/hotsync"
   [office]="core support $platform_all platform/hotsync"
   [sheet]="$below_office"
-  [doc]="$below_office"
+  [doc]="formats/document $below_office"
   [slides]="$below_office"
   [frontend]="sheet doc slides $below_office"
   # The windows and the programs on the connectivity module.
@@ -74,11 +77,11 @@ declare -A allowed=(
   # of sheet/ only the desktop file's constants (the plug-in links no
   # libtabrelpc.so).
   [conduit]="conduit-framework sheet/tbr_format.h $platform_all platform/hotsync"
-  # The document conduit: the framework, libtabrelc, the platform and the
-  # hotsync layer; of doc/ and slides/ only the format constants and the
-  # FreeImage pieces it compiles in (the plug-in links no libtabrelpc.so).
-  [conduit-doc]="conduit-framework doc/handheld_format.h doc/line_cursor.h doc/scv_format.h
-                 slides/freeimage_init.h slides/freeimage_bitmap.h support $platform_all platform/hotsync"
+  # The document conduit: the framework, the document formats, libtabrelc,
+  # the platform and the hotsync layer; of slides/ only the FreeImage pieces it
+  # compiles in (the plug-in links no libtabrelpc.so).
+  [conduit-doc]="conduit-framework formats/document slides/freeimage_init.h slides/freeimage_bitmap.h
+                 support $platform_all platform/hotsync"
 )
 # Every folder of the layers above.
 layers="${!allowed[*]}"
@@ -95,7 +98,7 @@ allowed[conduit-framework/tests]="conduit-framework conduit-framework/test_condu
                                   platform/hotsync/host"
 # The conduits' tests; their interop tests link libtabrelpc.so too.
 allowed[conduit/tests]="conduit conduit-framework conduit-framework/tests sheet $below_office platform/hotsync/host"
-allowed[conduit-doc/tests]="conduit-doc conduit-framework conduit-framework/tests doc slides support $platform_all
+allowed[conduit-doc/tests]="conduit-doc conduit-framework conduit-framework/tests formats/document doc slides support $platform_all
                             platform/hotsync platform/hotsync/host"
 
 # The top (see above).

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "conduit-doc/document_info.h"
-#include "conduit-doc/text_header.h"
 #include "conduit-framework/tests/conduit_fixture.h"
+#include "formats/document/text_header.h"
 #include "testing/handheld_folder.h"
 
 namespace brevora::scriv::testing {
+
+using formats::document::TextHeader;
 
 using brevora::testing::TestDatabase;
 using brevora::testing::TestRecord;

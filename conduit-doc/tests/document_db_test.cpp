@@ -9,9 +9,9 @@
 #include <functional>
 
 #include "conduit-doc/handheld_document.h"
-#include "conduit-doc/image_records.h"
 #include "conduit-doc/local_document.h"
 #include "conduit-doc/tests/doc_fixture.h"
+#include "formats/document/image_records.h"
 #include "platform/hotsync/sync_manager.h"
 
 namespace brevora::scriv {
@@ -24,6 +24,9 @@ using testing::DesktopText;
 using testing::HandheldDoc;
 using testing::WritePicture;
 namespace stdfs = std::filesystem;
+using formats::document::BitmapFileImage;
+using formats::document::BitmapStride;
+using formats::document::TextHeader;
 
 DesktopDoc Text(const std::string& text) {
   DesktopDoc d;

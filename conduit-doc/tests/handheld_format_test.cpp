@@ -5,13 +5,20 @@
 
 #include <string>
 
-#include "conduit-doc/document_app_info.h"
 #include "conduit-doc/html_records.h"
-#include "conduit-doc/image_records.h"
-#include "conduit-doc/text_header.h"
+#include "formats/document/document_app_info.h"
+#include "formats/document/image_records.h"
+#include "formats/document/text_header.h"
 
 namespace brevora::scriv {
 namespace {
+
+using formats::document::BitmapFileImage;
+using formats::document::BitmapStride;
+using formats::document::DocumentAppInfo;
+using formats::document::ImageDataRecords;
+using formats::document::ImageListRecord;
+using formats::document::TextHeader;
 
 using Bytes = std::vector<uint8_t>;
 
