@@ -13,7 +13,7 @@
 #include "album/freeimage_bridge.h"
 #include "album/picture_messages.h"
 #include "platform/fs/files.h"
-#include "slides/pictures_test_support.h"
+#include "slides/testing/pictures_test_support.h"
 #include "testing/caught_error.h"
 #include "testing/temp_home.h"
 

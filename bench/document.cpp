@@ -20,7 +20,7 @@
 #include "bench/lib/command_line.h"
 #include "bench/lib/report.h"
 #include "bench/lib/work_folder.h"
-#include "doc/document.h"
+#include "document/document.h"
 #include "platform/error/error.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"

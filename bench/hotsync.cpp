@@ -25,8 +25,8 @@
 #include "bench/lib/report.h"
 #include "bench/lib/timing.h"
 #include "bench/lib/work_folder.h"
-#include "platform/hotsync/database_writer.h"
-#include "platform/hotsync/device_names.h"
+#include "hotsync/database_writer.h"
+#include "hotsync/device_names.h"
 #include "testing/spawn.h"
 
 namespace {

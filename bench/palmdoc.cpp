@@ -26,7 +26,7 @@
 #include "bench/lib/command_line.h"
 #include "bench/lib/report.h"
 #include "bench/lib/timing.h"
-#include "support/tabrelc.h"
+#include "conversions/tabrelc.h"
 
 namespace {
 

@@ -9,7 +9,8 @@
 # directory. The roots are made again at each configure; a header added to or
 # removed from a folder makes the next build configure again.
 #
-# Test-only headers (*_test_*.h) are in none of them: they are in one root,
+# Test-only headers (*_test_*.h, and the headers of a folder's testing/ sub-folder)
+# are in none of them: they are in one root,
 # BREVORA_TEST_HEADERS, which only the test mains (testing/) hand on.
 # scripts/check_layers.sh checks the same rules folder by folder.
 
@@ -55,6 +56,11 @@ function(brevora_headers target)
       list(FILTER test_headers INCLUDE REGEX "_test_[^/]*\\.h$")
       brevora_link_headers(${root} ${folder} ${headers})
       brevora_link_headers(${BREVORA_TEST_HEADERS} ${folder} ${test_headers})
+      # The folder's test helpers (testing/ in it) are headers of the tests too.
+      file(GLOB helpers CONFIGURE_DEPENDS RELATIVE ${source}/testing ${source}/testing/*_test_*.h)
+      if(helpers)
+        brevora_link_headers(${BREVORA_TEST_HEADERS} ${folder}/testing ${helpers})
+      endif()
     endif()
   endif()
   get_target_property(type ${target} TYPE)

@@ -62,21 +62,21 @@ endfunction()
 
 # A layer sees its own headers and those of the layers it builds on, no others.
 check(core/session.cpp core/session.h SEES)
-check(core/session.cpp platform/hotsync/database_reader.h SEES)
+check(core/session.cpp hotsync/database_reader.h SEES)
 check(core/session.cpp sheet/workbook.h MISSES)
 check(platform/fs/paths.cpp platform/error/error.h SEES)
 check(platform/fs/paths.cpp platform/registry/registry.h MISSES)
 # A folder's sub-folder is a layer of its own.
 check(frontend/tabrel_pc.cpp frontend/forms/qt_form.h MISSES)
 # Of sheet/ the workbook conduit sees the desktop file's constants alone.
-check(conduit/numbers.cpp sheet/tbr_format.h SEES)
-check(conduit/numbers.cpp sheet/workbook.h MISSES)
+check(conduits/workbook/numbers.cpp sheet/tbr_format.h SEES)
+check(conduits/workbook/numbers.cpp sheet/workbook.h MISSES)
 # The receiver links none of the connectivity module.
 check(remote/keystrokes.cpp core/session.h MISSES)
 # Test helpers and test-only headers are for tests; a benchmark sees the helpers it links.
 check(album/album.cpp testing/fresh_home.h MISSES)
-check(album/album.cpp slides/pictures_test_support.h MISSES)
-check(album/album_test.cpp slides/pictures_test_support.h SEES)
+check(album/album.cpp slides/testing/pictures_test_support.h MISSES)
+check(album/album_test.cpp slides/testing/pictures_test_support.h SEES)
 check(bench/hotsync.cpp testing/spawn.h SEES)
 check(bench/hotsync.cpp testing/caught_error.h MISSES)
 

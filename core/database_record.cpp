@@ -1,7 +1,7 @@
 #include "core/database_record.h"
 
+#include "hotsync/database_format.h"
 #include "platform/error/error.h"
-#include "platform/hotsync/database_format.h"
 
 namespace brevora::core {
 

@@ -4,10 +4,10 @@
 #include <unordered_set>
 
 #include "core/module_state.h"
+#include "hotsync/database_format.h"
 #include "platform/automation/class_registry.h"
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
-#include "platform/hotsync/database_format.h"
 
 namespace brevora::core {
 

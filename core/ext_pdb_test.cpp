@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/handheld_database.h"
+#include "hotsync/database_format.h"
 #include "platform/automation/call_by_name.h"
 #include "platform/automation/class_registry.h"
-#include "platform/hotsync/database_format.h"
 #include "testing/caught_error.h"
 #include "testing/temp_home.h"
 

@@ -8,10 +8,10 @@
 #include "core/format_errors.h"
 #include "core/handheld_database_reader.h"
 #include "core/handheld_database_writer.h"
+#include "hotsync/database_format.h"
+#include "hotsync/database_reader.h"
 #include "platform/error/error.h"
 #include "platform/fs/files.h"
-#include "platform/hotsync/database_format.h"
-#include "platform/hotsync/database_reader.h"
 #include "platform/time/dates.h"
 
 namespace brevora::core {

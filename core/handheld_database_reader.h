@@ -1,7 +1,7 @@
 #pragma once
 // HandheldDatabaseReader: fills a HandheldDatabase from the bytes of its file.
 // The file is taken apart by the handheld database file reader
-// (platform/hotsync/database_reader.h); the constructor raises 321 "Invalid
+// (hotsync/database_reader.h); the constructor raises 321 "Invalid
 // file format" when that reader refuses it. Nothing outside `file` is ever
 // read; records read share `file` for their data.
 //
@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/hotsync/database_reader.h"
+#include "hotsync/database_reader.h"
 
 namespace brevora::core {
 

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <functional>
 
+#include "hotsync/database_format.h"
+#include "hotsync/database_reader.h"
+#include "hotsync/testing/database_test_support.h"
 #include "platform/bytes/big_endian.h"
 #include "platform/error/error.h"
-#include "platform/hotsync/database_format.h"
-#include "platform/hotsync/database_reader.h"
-#include "platform/hotsync/database_test_support.h"
 #include "testing/caught_error.h"
 
 namespace brevora::core {

@@ -9,8 +9,8 @@
 #include <functional>
 
 #include "core/handheld_database.h"
+#include "hotsync/testing/database_test_support.h"
 #include "platform/error/error.h"
-#include "platform/hotsync/database_test_support.h"
 #include "testing/caught_error.h"
 
 namespace brevora::core {

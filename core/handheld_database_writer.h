@@ -1,6 +1,6 @@
 #pragma once
 // HandheldDatabaseWriter: writes a HandheldDatabase as its file through the
-// handheld database file writer (platform/hotsync/database_writer.h, aligned
+// handheld database file writer (hotsync/database_writer.h, aligned
 // placement). The constructor plans the layout without changing anything and
 // refuses a database that cannot be written: more than 65535 records or a file
 // of 4 GiB or more (offsets are 32-bit) with overflow 6, an empty slot in
@@ -10,8 +10,8 @@
 // `out`. `db` must outlive the writer and must not change between the two calls.
 #include <optional>
 
+#include "hotsync/database_writer.h"
 #include "platform/fs/files.h"
-#include "platform/hotsync/database_writer.h"
 
 namespace brevora::core {
 

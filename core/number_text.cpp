@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "conversions/tabrelc.h"
 #include "platform/error/error.h"
-#include "support/tabrelc.h"
 
 namespace brevora::core {
 

@@ -2,13 +2,13 @@
 
 #include "core/registry_helpers.h"
 #include "core/text_cleanup.h"
+#include "hotsync/user_data.h"
+#include "hotsync/user_list.h"
 #include "platform/automation/class_registry.h"
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
-#include "platform/hotsync/user_data.h"
-#include "platform/hotsync/user_list.h"
 #include "platform/services/event_log.h"
 
 namespace brevora::core {

@@ -1,6 +1,6 @@
 #pragma once
 // PalmDesktop ("TabulynPC.PalmDesktop"): the Palm HotSync users, read through
-// the Palm user-data calls (platform/hotsync), and the server-mode settings
+// the Palm user-data calls (hotsync), and the server-mode settings
 // (server mode, the RivorOdurov conduit's friendly name) that choose the
 // registry root of the users' folders.
 //

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "core/registry_helpers.h"
-#include "core/users_test_support.h"
+#include "core/testing/users_test_support.h"
 #include "platform/automation/call_by_name.h"
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"

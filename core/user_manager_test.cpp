@@ -6,13 +6,13 @@
 #include <climits>
 #include <functional>
 
-#include "core/users_test_support.h"
+#include "core/testing/users_test_support.h"
+#include "hotsync/user_list.h"
 #include "platform/automation/call_by_name.h"
 #include "platform/automation/class_registry.h"
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
 #include "platform/fs/files.h"
-#include "platform/hotsync/user_list.h"
 #include "platform/registry/registry.h"
 #include "testing/caught_error.h"
 

@@ -13,8 +13,8 @@
 #include "core/on_fresh_thread.h"
 #include "frontend/category_folders.h"
 #include "frontend/category_names.h"
-#include "frontend/desktop_test_support.h"
-#include "frontend/frontend_test_support.h"
+#include "frontend/testing/desktop_test_support.h"
+#include "frontend/testing/frontend_test_support.h"
 
 namespace brevora::frontend {
 namespace {

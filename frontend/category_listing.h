@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/session.h"
-#include "doc/document.h"
+#include "document/document.h"
 #include "sheet/workbook.h"
 #include "slides/presentation.h"
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "core/on_fresh_thread.h"
-#include "frontend/desktop_test_support.h"
-#include "frontend/frontend_test_support.h"
+#include "frontend/testing/desktop_test_support.h"
+#include "frontend/testing/frontend_test_support.h"
 
 namespace brevora::frontend {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/frontend_test_support.h"
+#include "frontend/testing/frontend_test_support.h"
 #include "platform/fs/files.h"
 #include "testing/temp_home.h"
 

@@ -11,8 +11,8 @@
 
 #include "core/file_mode.h"
 #include "core/session.h"
-#include "doc/document.h"
-#include "doc/sdk_document.h"
+#include "document/document.h"
+#include "document/sdk_document.h"
 #include "frontend/category_folders.h"
 #include "frontend/category_names.h"
 #include "frontend/name_validator.h"

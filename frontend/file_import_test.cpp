@@ -13,11 +13,11 @@
 #include <filesystem>
 
 #include "core/on_fresh_thread.h"
-#include "doc/document.h"
-#include "frontend/desktop_test_support.h"
-#include "frontend/frontend_test_support.h"
+#include "document/document.h"
+#include "frontend/testing/desktop_test_support.h"
+#include "frontend/testing/frontend_test_support.h"
 #include "platform/automation/class_registry.h"
-#include "sheet/converter_test_support.h"
+#include "sheet/testing/converter_test_support.h"
 #include "sheet/workbook.h"
 
 namespace brevora::frontend {

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "core/on_fresh_thread.h"
-#include "frontend/frontend_test_support.h"
 #include "frontend/tabrel_pc.h"
+#include "frontend/testing/frontend_test_support.h"
 #include "platform/automation/call_by_name.h"
 #include "platform/automation/convert.h"
 #include "platform/fs/files.h"
-#include "slides/pictures_test_support.h"
+#include "slides/testing/pictures_test_support.h"
 #include "testing/temp_home.h"
 
 namespace brevora::frontend {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/frontend_test_support.h"
+#include "frontend/testing/frontend_test_support.h"
 #include "platform/automation/call_by_name.h"
 #include "platform/automation/class_registry.h"
 #include "platform/automation/convert.h"

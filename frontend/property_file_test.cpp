@@ -9,10 +9,10 @@
 
 #include "core/on_fresh_thread.h"
 #include "core/session.h"
-#include "frontend/frontend_test_support.h"
 #include "frontend/property_file.h"
 #include "frontend/property_file_format.h"
 #include "frontend/tabrel_pc.h"
+#include "frontend/testing/frontend_test_support.h"
 #include "platform/automation/call_by_name.h"
 #include "platform/automation/convert.h"
 #include "platform/fs/files.h"

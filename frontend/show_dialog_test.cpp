@@ -5,7 +5,7 @@
 
 #include "core/module_state.h"
 #include "core/on_fresh_thread.h"
-#include "frontend/frontend_test_support.h"
+#include "frontend/testing/frontend_test_support.h"
 
 namespace brevora::frontend {
 namespace {

@@ -11,8 +11,8 @@
 #include "core/session.h"
 #include "core/user_manager.h"
 #include "frontend/tabrel_pc.h"
+#include "hotsync/user_install.h"
 #include "platform/error/error.h"
-#include "platform/hotsync/user_install.h"
 
 namespace brevora::frontend {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "core/on_fresh_thread.h"
 #include "core/session.h"
-#include "core/users_test_support.h"
-#include "frontend/frontend_test_support.h"
+#include "core/testing/users_test_support.h"
 #include "frontend/tabrel_pc.h"
+#include "frontend/testing/frontend_test_support.h"
 #include "platform/automation/call_by_name.h"
 #include "platform/registry/registry.h"
 

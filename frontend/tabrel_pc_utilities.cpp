@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "conversions/tabrelc.h"
 #include "core/number_text.h"
 #include "core/session.h"
 #include "core/temp_file.h"
@@ -17,7 +18,6 @@
 #include "platform/fs/paths.h"
 #include "platform/text/case.h"
 #include "platform/windows/window_directory.h"
-#include "support/tabrelc.h"
 
 namespace brevora::frontend {
 namespace {

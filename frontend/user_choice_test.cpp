@@ -6,8 +6,8 @@
 
 #include "core/on_fresh_thread.h"
 #include "core/session.h"
-#include "frontend/frontend_test_support.h"
 #include "frontend/tabrel_pc.h"
+#include "frontend/testing/frontend_test_support.h"
 #include "frontend/window_test_home.h"
 #include "platform/fs/files.h"
 

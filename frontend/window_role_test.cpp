@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/frontend_test_support.h"
+#include "frontend/testing/frontend_test_support.h"
 
 namespace brevora::frontend {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/file_mode.h"
-#include "core/users_test_support.h"
-#include "doc/document.h"
+#include "core/testing/users_test_support.h"
+#include "document/document.h"
 #include "platform/fs/files.h"
 #include "platform/registry/registry.h"
 #include "sheet/workbook.h"

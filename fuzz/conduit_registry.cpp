@@ -13,8 +13,8 @@
 
 #include "fuzz/file_input.h"
 #include "fuzz/registry_support.h"
+#include "hotsync/host/conduit_registry.h"
 #include "platform/fs/paths.h"
-#include "platform/hotsync/host/conduit_registry.h"
 #include "platform/registry/hive_store.h"
 #include "platform/registry/registry.h"
 #include "platform/text/case.h"

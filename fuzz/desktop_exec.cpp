@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "conversions/desktop_entry.h"
 #include "fuzz/fuzz_target.h"
 #include "phonesync/argument_words.h"
-#include "support/desktop_entry.h"
 
 namespace brevora::fuzz {
 

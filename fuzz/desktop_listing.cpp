@@ -11,7 +11,7 @@
 
 #include "core/module_state.h"
 #include "core/session.h"
-#include "doc/document.h"
+#include "document/document.h"
 #include "frontend/category_listing.h"
 #include "fuzz/file_input.h"
 #include "sheet/workbook.h"

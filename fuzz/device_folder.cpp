@@ -12,10 +12,10 @@
 
 #include "fuzz/file_input.h"
 #include "fuzz/fuzz_target.h"
-#include "platform/hotsync/database_reader.h"
-#include "platform/hotsync/database_writer.h"
-#include "platform/hotsync/device.h"
-#include "platform/hotsync/sync_manager.h"
+#include "hotsync/database_reader.h"
+#include "hotsync/database_writer.h"
+#include "hotsync/device.h"
+#include "hotsync/sync_manager.h"
 
 namespace brevora::fuzz {
 namespace {

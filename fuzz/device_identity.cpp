@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_target.h"
-#include "platform/hotsync/device_identity.h"
+#include "hotsync/device_identity.h"
 
 namespace brevora::fuzz {
 

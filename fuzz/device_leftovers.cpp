@@ -13,11 +13,11 @@
 
 #include "fuzz/file_input.h"
 #include "fuzz/fuzz_target.h"
+#include "hotsync/device.h"
+#include "hotsync/device_file_io.h"
+#include "hotsync/device_identity.h"
+#include "hotsync/device_names.h"
 #include "platform/fs/files.h"
-#include "platform/hotsync/device.h"
-#include "platform/hotsync/device_file_io.h"
-#include "platform/hotsync/device_identity.h"
-#include "platform/hotsync/device_names.h"
 
 namespace brevora::fuzz {
 

@@ -3,8 +3,8 @@
 // model, and a walk over an opened document's text and bookmarks.
 #include <string>
 
-#include "doc/document.h"
-#include "doc/document_block.h"
+#include "document/document.h"
+#include "document/document_block.h"
 
 namespace brevora::fuzz {
 

@@ -13,7 +13,7 @@
 
 #include "fuzz/arguments.h"
 #include "fuzz/fuzz_target.h"
-#include "platform/hotsync/host/host_arguments.h"
+#include "hotsync/host/host_arguments.h"
 #include "platform/text/codepage.h"
 
 namespace brevora::fuzz {

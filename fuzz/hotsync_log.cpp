@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "fuzz/file_input.h"
-#include "platform/hotsync/hotsync_log.h"
+#include "hotsync/hotsync_log.h"
 
 namespace brevora::fuzz {
 namespace {

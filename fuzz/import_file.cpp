@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/session.h"
-#include "doc/document.h"
+#include "document/document.h"
 #include "frontend/file_import.h"
 #include "frontend/tabrel_pc.h"
 #include "fuzz/doc_common.h"

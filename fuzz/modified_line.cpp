@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "conduit-framework/local_file.h"
-#include "conduit-framework/modified_line.h"
+#include "conduits/framework/local_file.h"
+#include "conduits/framework/modified_line.h"
 #include "fuzz/file_input.h"
 #include "platform/text/line_reader.h"
 

@@ -2,7 +2,7 @@
 // handheld documents. The input is the compressed record.
 //
 // The result must match a plain byte-by-byte expander written here from the
-// code table (support/palmdoc_format.h), which the fast expander must agree
+// code table (conversions/palmdoc_format.h), which the fast expander must agree
 // with exactly. The destination is always a heap block of exactly the capacity,
 // so a write one byte past it is caught; the expansion is repeated with the
 // exact result size, one byte less, and small capacities, where it must give
@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "conversions/palmdoc_format.h"
+#include "conversions/tabrelc.h"
 #include "fuzz/fuzz_target.h"
-#include "support/palmdoc_format.h"
-#include "support/tabrelc.h"
 
 namespace brevora::fuzz {
 namespace {

@@ -21,9 +21,9 @@
 #include "core/handheld_database.h"
 #include "core/handheld_database_reader.h"
 #include "fuzz/fuzz_target.h"
+#include "hotsync/database_format.h"
+#include "hotsync/database_reader.h"
 #include "platform/bytes/big_endian.h"
-#include "platform/hotsync/database_format.h"
-#include "platform/hotsync/database_reader.h"
 
 namespace brevora::fuzz {
 namespace {

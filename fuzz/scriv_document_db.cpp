@@ -10,19 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "conduit-doc/handheld_document.h"
-#include "conduit-doc/html_records.h"
-#include "conduit-doc/local_document.h"
-#include "conduit-doc/scv_reader.h"
-#include "conduit-doc/scv_writer.h"
+#include "conduits/document/handheld_document.h"
+#include "conduits/document/html_records.h"
+#include "conduits/document/local_document.h"
+#include "conduits/document/scv_reader.h"
+#include "conduits/document/scv_writer.h"
 #include "formats/document/document_app_info.h"
 #include "formats/document/record_codec.h"
 #include "formats/document/text_header.h"
 #include "fuzz/file_input.h"
 #include "fuzz/fuzz_target.h"
-#include "platform/hotsync/database_writer.h"
-#include "platform/hotsync/device.h"
-#include "platform/hotsync/device_names.h"
+#include "hotsync/database_writer.h"
+#include "hotsync/device.h"
+#include "hotsync/device_names.h"
 
 namespace brevora::fuzz {
 namespace {

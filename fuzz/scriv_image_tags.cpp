@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "conduit-doc/image_tags.h"
+#include "conduits/document/image_tags.h"
 #include "fuzz/fuzz_target.h"
 
 namespace brevora::fuzz {

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "conduit-doc/image_capture.h"
-#include "conduit-doc/image_tags.h"
+#include "conduits/document/image_capture.h"
+#include "conduits/document/image_tags.h"
 #include "formats/document/database_format.h"
 #include "formats/document/image_records.h"
 #include "fuzz/file_input.h"

@@ -1,13 +1,13 @@
 // Fuzzes the desktop document file as the document conduit reads it
-// (conduit-doc/scv_reader.h): its header alone and the whole file. A file is
+// (conduits/document/scv_reader.h): its header alone and the whole file. A file is
 // read or refused with a reason; a file that was read is written again by the
 // conduit's writer and reads back the same (the header as the writer keeps
 // it, the document information, the bookmarks and the text).
 #include <string>
 #include <vector>
 
-#include "conduit-doc/scv_reader.h"
-#include "conduit-doc/scv_writer.h"
+#include "conduits/document/scv_reader.h"
+#include "conduits/document/scv_writer.h"
 #include "fuzz/fuzz_target.h"
 
 namespace brevora::fuzz {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "conduit-doc/html_records.h"
+#include "conduits/document/html_records.h"
 #include "formats/document/record_codec.h"
 #include "fuzz/fuzz_target.h"
 

@@ -1,4 +1,4 @@
-// Fuzzes the workbook conduit's cell lines (conduit/cell_record.h): the first
+// Fuzzes the workbook conduit's cell lines (conduits/workbook/cell_record.h): the first
 // byte picks the form (even: TAB, odd: comma), the rest is the line. A line
 // that is refused says why; one that is read is a cell of sheet, row and
 // column 1 or more, and in every target whose checks its texts pass, the line
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "conduit/cell_record.h"
-#include "conduit/style_remap.h"
+#include "conduits/workbook/cell_record.h"
+#include "conduits/workbook/style_remap.h"
 #include "fuzz/fuzz_target.h"
 
 namespace brevora::fuzz {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "conduit/cell_record.h"
-#include "conduit/handheld_workbook.h"
-#include "conduit/local_workbook.h"
-#include "conduit/tabrel_product.h"
-#include "conduit/workbook_copy.h"
+#include "conduits/workbook/cell_record.h"
+#include "conduits/workbook/handheld_workbook.h"
+#include "conduits/workbook/local_workbook.h"
+#include "conduits/workbook/tabrel_product.h"
+#include "conduits/workbook/workbook_copy.h"
 #include "fuzz/file_input.h"
 
 namespace brevora::fuzz {

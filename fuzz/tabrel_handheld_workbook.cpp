@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "conduit/handheld_workbook.h"
-#include "conduit/local_workbook.h"
-#include "conduit/workbook_copy.h"
+#include "conduits/workbook/handheld_workbook.h"
+#include "conduits/workbook/local_workbook.h"
+#include "conduits/workbook/workbook_copy.h"
 #include "fuzz/file_input.h"
-#include "platform/hotsync/database_writer.h"
-#include "platform/hotsync/device.h"
-#include "platform/hotsync/device_names.h"
+#include "hotsync/database_writer.h"
+#include "hotsync/device.h"
+#include "hotsync/device_names.h"
 
 namespace brevora::fuzz {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "doc/document_block_collection.h"
-#include "doc/markup.h"
+#include "document/document_block_collection.h"
+#include "document/markup.h"
 #include "fuzz/doc_common.h"
 #include "fuzz/file_input.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_target.h"
+#include "hotsync/user_list.h"
 #include "platform/fs/paths.h"
-#include "platform/hotsync/user_list.h"
 
 namespace brevora::fuzz {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "fuzz/file_input.h"
+#include "hotsync/user_list.h"
 #include "platform/fs/paths.h"
-#include "platform/hotsync/user_list.h"
 #include "platform/registry/registry.h"
 
 namespace brevora::fuzz {

@@ -1,7 +1,7 @@
 #pragma once
 // OfficeObject: the Office application one converter call works in, in the one
 // shape the three drivers hand it out (Excel: sheet/excel.h, Word:
-// doc/word_application.h, PowerPoint: slides/powerpoint_app.h). Each driver
+// document/word_application.h, PowerPoint: slides/powerpoint_app.h). Each driver
 // gives:
 //   Get<App>Object()   the running application, else a new one, refused below
 //                      the oldest version the suite's add-in runs in;

@@ -1,10 +1,10 @@
 #include "office/server_database.h"
 
+#include "conversions/tabrelc.h"
 #include "core/module_error.h"
 #include "platform/automation/call_by_name.h"
 #include "platform/automation/convert.h"
 #include "platform/time/dates.h"
-#include "support/tabrelc.h"
 
 namespace brevora::office {
 

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "phonesync/sync_test_support.h"
+#include "phonesync/testing/sync_test_support.h"
 #include "testing/screenshot.h"
 
 namespace brevora::bvsync {

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "phonesync/library_folder.h"
-#include "phonesync/sync_test_support.h"
+#include "phonesync/testing/sync_test_support.h"
 #include "platform/fs/files.h"
 #include "testing/temp_home.h"
 

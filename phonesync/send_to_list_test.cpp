@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "phonesync/sync_test_support.h"
+#include "phonesync/testing/sync_test_support.h"
 #include "testing/temp_home.h"
 
 namespace brevora::bvsync {

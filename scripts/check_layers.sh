@@ -32,7 +32,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 platform_all="platform/bytes platform/error platform/text platform/time platform/fs platform/registry platform/services platform/automation platform/windows"
-below_office="office core support $platform_all platform/hotsync"
+below_office="office core conversions $platform_all hotsync"
 declare -A allowed=(
   # libbrevora-platform.so, from the bottom up, and the libraries on it.
   [platform/bytes]=""
@@ -46,24 +46,24 @@ declare -A allowed=(
   [platform/windows]="platform/error platform/text platform/time platform/fs platform/services"
   [platform/serial]="platform/error platform/text platform/time platform/fs"
   [platform/input]="platform/error platform/text platform/fs platform/services"
-  [platform/hotsync]="$platform_all"
-  [platform/hotsync/host]="platform/hotsync $platform_all"
+  [hotsync]="$platform_all"
+  [hotsync/host]="hotsync $platform_all"
   [platform/qt]="$platform_all"
   # libtabrelc.so and libtabrelpc.so, the connectivity module.
-  [support]="$platform_all"
+  [conversions]="$platform_all"
   # The file formats, below both the connectivity module and the conduits
   # (each links its own copy): the platform and libtabrelc alone.
-  [formats/document]="support $platform_all"
-  [core]="support $platform_all platform/hotsync"
-  [office]="core support $platform_all platform/hotsync"
+  [formats/document]="conversions $platform_all"
+  [core]="conversions $platform_all hotsync"
+  [office]="core conversions $platform_all hotsync"
   [sheet]="$below_office"
-  [doc]="formats/document $below_office"
+  [document]="formats/document $below_office"
   [slides]="$below_office"
-  [frontend]="sheet doc slides $below_office"
+  [frontend]="sheet document slides $below_office"
   # The windows and the programs on the connectivity module.
-  [slides/dialog]="frontend sheet doc slides $below_office platform/qt"
-  [frontend/forms]="frontend sheet doc slides slides/dialog $below_office platform/qt"
-  [frontend/brevora]="frontend sheet doc slides $below_office platform/hotsync/host platform/qt"
+  [slides/dialog]="frontend sheet document slides $below_office platform/qt"
+  [frontend/forms]="frontend sheet document slides slides/dialog $below_office platform/qt"
+  [frontend/brevora]="frontend sheet document slides $below_office hotsync/host platform/qt"
   [album]="slides $below_office"
   [album/app]="album slides $below_office platform/qt"
   # The receiver and the phone sync engine: the platform alone.
@@ -72,34 +72,34 @@ declare -A allowed=(
   [phonesync]="$platform_all platform/qt"
   # The conduit framework sits on the platform and the hotsync layer alone;
   # the conduits use it, it never uses them.
-  [conduit-framework]="$platform_all platform/hotsync"
+  [conduits/framework]="$platform_all hotsync"
   # The workbook conduit: the framework, the platform and the hotsync layer;
   # of sheet/ only the desktop file's constants (the plug-in links no
   # libtabrelpc.so).
-  [conduit]="conduit-framework sheet/tbr_format.h $platform_all platform/hotsync"
+  [conduits/workbook]="conduits/framework sheet/tbr_format.h $platform_all hotsync"
   # The document conduit: the framework, the document formats, libtabrelc,
   # the platform and the hotsync layer; of slides/ only the FreeImage pieces it
   # compiles in (the plug-in links no libtabrelpc.so).
-  [conduit-doc]="conduit-framework formats/document slides/freeimage_init.h slides/freeimage_bitmap.h
-                 support $platform_all platform/hotsync"
+  [conduits/document]="conduits/framework formats/document slides/freeimage_init.h slides/freeimage_bitmap.h
+                       conversions $platform_all hotsync"
 )
 # Every folder of the layers above.
 layers="${!allowed[*]}"
 
 # Test folders: code that only tests (and, where named, benchmarks) use.
-tests_only="remote/testing conduit-framework/test_conduit conduit-framework/tests conduit/tests conduit-doc/tests
+tests_only="remote/testing conduits/framework/test_conduit conduits/framework/tests conduits/workbook/tests conduits/document/tests
             testing journey"
 tests_only=" $(echo $tests_only) "
 # The receiver's recording fakes of the slide show and of the window.
 allowed[remote/testing]="remote $platform_all platform/serial platform/input"
 # TextTest, the framework's test conduit, and the framework's tests.
-allowed[conduit-framework/test_conduit]="conduit-framework $platform_all platform/hotsync"
-allowed[conduit-framework/tests]="conduit-framework conduit-framework/test_conduit $platform_all platform/hotsync
-                                  platform/hotsync/host"
+allowed[conduits/framework/test_conduit]="conduits/framework $platform_all hotsync"
+allowed[conduits/framework/tests]="conduits/framework conduits/framework/test_conduit $platform_all hotsync
+                                  hotsync/host"
 # The conduits' tests; their interop tests link libtabrelpc.so too.
-allowed[conduit/tests]="conduit conduit-framework conduit-framework/tests sheet $below_office platform/hotsync/host"
-allowed[conduit-doc/tests]="conduit-doc conduit-framework conduit-framework/tests formats/document doc slides support $platform_all
-                            platform/hotsync platform/hotsync/host"
+allowed[conduits/workbook/tests]="conduits/workbook conduits/framework conduits/framework/tests sheet $below_office hotsync/host"
+allowed[conduits/document/tests]="conduits/document conduits/framework conduits/framework/tests formats/document document slides conversions $platform_all
+                            hotsync hotsync/host"
 
 # The top (see above).
 allowed[testing]="$layers"
@@ -116,6 +116,14 @@ declare -A tests_also=(
   [remote]="remote/testing"
   [remote/app]="remote/testing"
 )
+
+# A folder's test helpers (<folder>/testing/*_test_support.h) are test-only
+# code with the folder's line; test-only code may include the helpers of every
+# folder it may include.
+for folder in core document frontend frontend/forms hotsync phonesync sheet slides; do
+  allowed[$folder/testing]="$folder ${allowed[$folder]} ${tests_also[$folder]:-}"
+  tests_only+="$folder/testing "
+done
 
 # One space around and between the names of each line.
 for folder in "${!allowed[@]}"; do allowed[$folder]=" $(echo $folder ${allowed[$folder]}) "; done
@@ -145,18 +153,25 @@ for folder in "${!allowed[@]}"; do
 done
 
 # Each include of a file of the tree, as "file<TAB>included".
+declare -A helpers_of=()
 while IFS=$'\t' read -r file target; do
   folder=${file%/*}
   ok=${allowed[$folder]}
   test_only=0
   case $file in *_test.cpp|*_test_*.h|*_test_*.cpp) test_only=1 ;; esac
   [[ $tests_only == *" $folder "* ]] && test_only=1
-  [ $test_only -eq 0 ] || ok="${ok}testing${tests_also[$folder]:- }"
+  if [ $test_only -eq 1 ]; then
+    if [ -z "${helpers_of[$folder]+set}" ]; then
+      helpers_of[$folder]=" "
+      for name in $ok ${tests_also[$folder]:-}; do helpers_of[$folder]+="$name/testing "; done
+    fi
+    ok="${ok}testing${tests_also[$folder]:- }${helpers_of[$folder]# }"
+  fi
   target=${target//\/\//\/}  # "a//b.h" is "a/b.h"
-  if [[ $ok != *" ${target%/*} "* && $ok != *" $target "* ]]; then
-    fail "$file includes \"$target\" from a layer it may not use"
-  elif [[ $test_only -eq 0 && ${target##*/} == *_test_*.h ]]; then
+  if [[ $test_only -eq 0 && ${target##*/} == *_test_*.h ]]; then
     fail "$file includes \"$target\", a header of the tests"
+  elif [[ $ok != *" ${target%/*} "* && $ok != *" $target "* ]]; then
+    fail "$file includes \"$target\" from a layer it may not use"
   fi
 done < <(printf '%s\0' "${files[@]}" | xargs -0 grep -H '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*/' |
          sed -n 's/^\([^:]*\):[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\/[^"]*\)".*/\1\t\2/p')

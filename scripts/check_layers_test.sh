@@ -41,20 +41,20 @@ case_ "a test may include the test helpers" "" "inc core/session_test.cpp testin
 case_ "a benchmark may use the spawner" "" "inc bench/pdb.cpp testing/spawn.h"
 case_ "an upward include" "core/session.cpp includes \"sheet/workbook.h\" from a layer it may not use" \
   "inc core/session.cpp sheet/workbook.h"
-case_ "a sideways include" "sheet/cell.cpp includes \"doc/document.h\" from a layer it may not use" \
-  "inc sheet/cell.cpp doc/document.h"
+case_ "a sideways include" "sheet/cell.cpp includes \"document/document.h\" from a layer it may not use" \
+  "inc sheet/cell.cpp document/document.h"
 case_ "a sub-folder is a layer of its own" \
   "frontend/tabrel_pc.cpp includes \"frontend/forms/qt_form.h\" from a layer it may not use" \
   "inc frontend/tabrel_pc.cpp frontend/forms/qt_form.h"
 case_ "of sheet/ the conduit uses the file's constants alone" \
-  "conduit/numbers.cpp includes \"sheet/workbook.h\" from a layer it may not use" \
-  "inc conduit/numbers.cpp sheet/workbook.h"
+  "conduits/workbook/numbers.cpp includes \"sheet/workbook.h\" from a layer it may not use" \
+  "inc conduits/workbook/numbers.cpp sheet/workbook.h"
 case_ "a layer never includes the test helpers" \
   "album/album.cpp includes \"testing/fresh_home.h\" from a layer it may not use" \
   "inc album/album.cpp testing/fresh_home.h"
 case_ "a layer never includes a header of the tests" \
-  "album/album.cpp includes \"slides/pictures_test_support.h\", a header of the tests" \
-  "inc album/album.cpp slides/pictures_test_support.h"
+  "album/album.cpp includes \"slides/testing/pictures_test_support.h\", a header of the tests" \
+  "inc album/album.cpp slides/testing/pictures_test_support.h"
 case_ "a layer never includes a benchmark" \
   "phonesync/sync_engine.cpp includes \"bench/lib/timing.h\" from a layer it may not use" \
   "inc phonesync/sync_engine.cpp bench/lib/timing.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sheet/sheet_test_support.h"
+#include "sheet/testing/sheet_test_support.h"
 
 namespace brevora::sheet {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "core/on_fresh_thread.h"
 #include "platform/registry/registry.h"
-#include "sheet/converter_test_support.h"
-#include "sheet/sheet_test_support.h"
+#include "sheet/testing/converter_test_support.h"
+#include "sheet/testing/sheet_test_support.h"
 #include "testing/temp_home.h"
 
 namespace brevora::sheet::excel {

@@ -15,8 +15,8 @@
 #include "office/desktop_windows.h"
 #include "platform/automation/call_by_name.h"
 #include "platform/automation/class_registry.h"
-#include "sheet/converter_test_support.h"
-#include "sheet/sheet_test_support.h"
+#include "sheet/testing/converter_test_support.h"
+#include "sheet/testing/sheet_test_support.h"
 #include "sheet/workbook.h"
 #include "testing/temp_home.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/automation/call_by_name.h"
-#include "sheet/sheet_test_support.h"
+#include "sheet/testing/sheet_test_support.h"
 #include "sheet/workbook.h"
 #include "sheet/workbook_internal.h"
 #include "sheet/workbook_link_step.h"

@@ -6,7 +6,7 @@
 
 #include "core/database_record.h"
 #include "core/handheld_database.h"
-#include "sheet/sheet_test_support.h"
+#include "sheet/testing/sheet_test_support.h"
 #include "sheet/workbook.h"
 #include "testing/caught_error.h"
 #include "testing/temp_home.h"

@@ -9,7 +9,7 @@
 #include "core/database_record.h"
 #include "core/handheld_database.h"
 #include "platform/automation/call_by_name.h"
-#include "sheet/sheet_test_support.h"
+#include "sheet/testing/sheet_test_support.h"
 #include "sheet/workbook.h"
 #include "sheet/workbook_internal.h"
 #include "testing/temp_home.h"

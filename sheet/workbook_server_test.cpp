@@ -11,7 +11,7 @@
 #include "platform/automation/convert.h"
 #include "platform/time/dates.h"
 #include "sheet/server_layout.h"
-#include "sheet/sheet_test_support.h"
+#include "sheet/testing/sheet_test_support.h"
 #include "sheet/workbook.h"
 #include "testing/fake_server_database.h"
 

@@ -13,7 +13,7 @@
 #include "platform/automation/call_by_name.h"
 #include "platform/automation/class_registry.h"
 #include "platform/registry/registry.h"
-#include "sheet/sheet_test_support.h"
+#include "sheet/testing/sheet_test_support.h"
 #include "testing/temp_home.h"
 
 namespace brevora::sheet {

@@ -15,8 +15,8 @@
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "sheet/cell_line.h"
-#include "sheet/converter_test_support.h"
-#include "sheet/sheet_test_support.h"
+#include "sheet/testing/converter_test_support.h"
+#include "sheet/testing/sheet_test_support.h"
 #include "sheet/workbook.h"
 #include "testing/temp_home.h"
 

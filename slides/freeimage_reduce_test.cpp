@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "slides/freeimage_init.h"
-#include "slides/pictures_test_support.h"
+#include "slides/testing/pictures_test_support.h"
 #include "testing/temp_home.h"
 
 namespace brevora::slides {

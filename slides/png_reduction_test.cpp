@@ -15,7 +15,7 @@
 #include "slides/freeimage_bitmap.h"
 #include "slides/freeimage_image.h"
 #include "slides/freeimage_init.h"
-#include "slides/pictures_test_support.h"
+#include "slides/testing/pictures_test_support.h"
 #include "testing/temp_home.h"
 
 namespace brevora::slides {

@@ -13,11 +13,11 @@
 #include "core/handheld_database.h"
 #include "platform/error/error.h"
 #include "platform/fs/files.h"
-#include "slides/pictures_test_support.h"
 #include "slides/presentation.h"
 #include "slides/presentation_format.h"
 #include "slides/presentation_internal.h"
 #include "slides/presentation_writer.h"
+#include "slides/testing/pictures_test_support.h"
 #include "testing/caught_error.h"
 #include "testing/temp_home.h"
 

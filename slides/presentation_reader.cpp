@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/format_errors.h"
+#include "hotsync/database_format.h"
 #include "platform/bytes/big_endian.h"
 #include "platform/error/error.h"
-#include "platform/hotsync/database_format.h"
 
 namespace brevora::slides {
 namespace {

@@ -5,10 +5,10 @@
 
 #include "core/database_record.h"
 #include "core/handheld_database.h"
+#include "hotsync/database_format.h"
 #include "platform/bytes/big_endian.h"
 #include "platform/error/error.h"
 #include "platform/fs/paths.h"
-#include "platform/hotsync/database_format.h"
 
 namespace brevora::slides {
 namespace {

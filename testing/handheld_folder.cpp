@@ -7,10 +7,10 @@
 #include <span>
 #include <stdexcept>
 
-#include "platform/hotsync/database_reader.h"
-#include "platform/hotsync/database_writer.h"
-#include "platform/hotsync/device_names.h"
-#include "platform/hotsync/run_lock.h"
+#include "hotsync/database_reader.h"
+#include "hotsync/database_writer.h"
+#include "hotsync/device_names.h"
+#include "hotsync/run_lock.h"
 
 namespace brevora::testing {
 namespace {

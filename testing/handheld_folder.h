@@ -1,5 +1,5 @@
 #pragma once
-// Test support: databases of a device folder (platform/hotsync/device.h) as
+// Test support: databases of a device folder (hotsync/device.h) as
 // plain values, to set up a handheld before a HotSync and to look at it after.
 #include <cstdint>
 #include <optional>

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/users_test_support.h"
+#include "core/testing/users_test_support.h"
 #include "platform/fs/files.h"
 #include "testing/spawn.h"
 #include "testing/x11_desktop.h"

@@ -3,7 +3,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "support/tabrelc.h"
+#include "conversions/tabrelc.h"
 
 namespace brevora::formats::document {
 

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "core/module_state.h"
-#include "doc/document.h"
+#include "document/document.h"
 #include "frontend/tabrel_pc.h"
 #include "platform/error/error.h"
 #include "platform/fs/files.h"

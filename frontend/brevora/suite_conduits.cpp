@@ -5,9 +5,9 @@
 #include <system_error>
 #include <vector>
 
+#include "hotsync/host/conduit_registry.h"
 #include "platform/error/error.h"
 #include "platform/fs/paths.h"
-#include "platform/hotsync/host/conduit_registry.h"
 #include "platform/text/case.h"
 #include "platform/text/codepage.h"
 

@@ -13,7 +13,7 @@
 #include "core/file_mode.h"
 #include "core/module_state.h"
 #include "core/session.h"
-#include "doc/sdk_document.h"
+#include "document/sdk_document.h"
 #include "frontend/file_choice.h"
 #include "frontend/forms/form_controls.h"
 #include "frontend/forms/frm_save.h"

@@ -1,0 +1,34 @@
+#include "conduits/framework/conduit_log.h"
+
+#include "conduits/framework/product.h"
+#include "hotsync/hotsync_log.h"
+#include "platform/text/codepage.h"
+
+namespace brevora::conduit {
+
+void LogHotSync(const Product& product, std::string_view text) {
+  const std::string line = product.name + " - " + std::string(text);
+  LogAddEntry(line.c_str(), kLogText, 0);
+}
+
+void LogFileError(std::string_view text) {
+  LogAddEntry(std::string(text).c_str(), kLogFileError, 0);
+}
+
+void RunErrors::Refuse(std::string_view text) {
+  LogHotSync(product_, text);
+  any_ = true;
+}
+
+void RunErrors::RefuseUnrepresentable(const std::vector<std::string>& nativeNames,
+                                      std::string_view extension) {
+  for (const std::string& native : nativeNames) {
+    const std::string_view name = std::string_view(native).substr(
+        0, native.size() >= extension.size() ? native.size() - extension.size() : 0);
+    Refuse(text::Utf8ToCp(name) +
+           ": this name has characters the handheld can't hold (shown here as ?) -- left as it "
+           "is.");
+  }
+}
+
+}  // namespace brevora::conduit

@@ -1,0 +1,154 @@
+#include "document/handheld_records.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/database_record.h"
+#include "core/format_errors.h"
+#include "core/handheld_database.h"
+#include "document/markup.h"
+#include "formats/document/database_format.h"
+#include "formats/document/record_codec.h"
+#include "formats/document/text_header.h"
+#include "hotsync/database_format.h"
+#include "platform/bytes/big_endian.h"
+#include "platform/error/error.h"
+#include "platform/time/dates.h"
+
+namespace brevora::doc {
+
+namespace hf = formats::document;
+using bytes::LoadBigEndian32;
+using bytes::StoreBigEndian32;
+
+namespace {
+
+constexpr int32_t kOverflow = 6;
+
+uint8_t CheckedByte(int32_t value) {
+  if (value < 0 || value > 0xFF) RaiseRuntimeError(kOverflow);
+  return static_cast<uint8_t>(value);
+}
+
+uint16_t CheckedWord(int64_t value) {
+  if (value < 0 || value > 0xFFFF) RaiseRuntimeError(kOverflow);
+  return static_cast<uint16_t>(value);
+}
+
+uint32_t CheckedLong(int64_t value) {
+  if (value < 0 || value > std::numeric_limits<int32_t>::max()) RaiseRuntimeError(kOverflow);
+  return static_cast<uint32_t>(value);
+}
+
+}  // namespace
+
+void RaiseBadRecord(const std::string& message) {
+  RaiseError(core::kInvalidFileFormat, "", message);
+}
+
+std::vector<uint8_t> EncodeHeaderRecord(const HandheldHeader& h) {
+  const uint16_t n = CheckedWord(h.recordCount);
+  formats::document::TextHeader header;
+  header.editable = CheckedByte(h.editable);
+  header.compression = CheckedByte(h.compression);
+  header.mode = CheckedByte(h.searchMode);
+  header.textLength = h.textLength;
+  const uint16_t size = CheckedWord(h.recordSize);
+  header.position = CheckedLong(h.databaseValue);
+  if (n > 0) {
+    header.sizes.assign(n, size);
+    header.sizes.back() = CheckedWord(h.lastRecordLength);
+  }
+  return header.Bytes({hf::kDesktopTextRecords.constant, size, 0});
+}
+
+HandheldHeader DecodeHeaderRecord(std::span<const uint8_t> record) {
+  const auto fields = formats::document::ReadFields(record);
+  if (!fields) {
+    RaiseBadRecord("The header record is too short (" + std::to_string(record.size()) + " bytes).");
+  }
+  HandheldHeader h;
+  h.editable = fields->editable;
+  h.compression = fields->compression;
+  h.searchMode = fields->mode;
+  h.textLength = fields->textLength;
+  h.recordCount = fields->recordCount;
+  h.recordSize = fields->recordSize;
+  if (fields->position > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()))
+    RaiseRuntimeError(kOverflow);
+  h.databaseValue = static_cast<int32_t>(fields->position);
+  return h;
+}
+
+std::vector<uint8_t> EncodeBookmarkRecord(const Bookmark& bookmark) {
+  const std::string name = markup::FixLength(bookmark.name, hf::kBookmarkNameLength);
+  std::vector<uint8_t> record(hf::kBookmarkRecordSize);
+  std::copy(name.begin(), name.end(), record.begin());
+  StoreBigEndian32(&record[hf::kBookmarkOffsetOffset], CheckedLong(bookmark.offset));
+  return record;
+}
+
+Bookmark DecodeBookmarkRecord(std::span<const uint8_t> record) {
+  if (record.size() < hf::kBookmarkRecordSize) {
+    RaiseBadRecord("A bookmark record is too short (" + std::to_string(record.size()) + " bytes).");
+  }
+  Bookmark bookmark;
+  const auto* name = reinterpret_cast<const char*>(record.data());
+  std::string_view field(name, hf::kBookmarkNameLength);
+  bookmark.name = std::string(field.substr(0, field.find('\0')));
+  const uint32_t offset = LoadBigEndian32(&record[hf::kBookmarkOffsetOffset]);
+  if (offset > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()))
+    RaiseRuntimeError(kOverflow);
+  bookmark.offset = static_cast<int32_t>(offset);
+  return bookmark;
+}
+
+std::string ExpandRecord(std::span<const uint8_t> record, int32_t limit) {
+  if (record.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
+    RaiseBadRecord("A text record is too long.");
+  }
+  const auto room = static_cast<size_t>(limit);
+  const auto text = formats::document::ExpandRecord(
+      record, {hf::kDesktopTextRecords.constant, static_cast<uint16_t>(limit), room});
+  if (!text) {
+    RaiseBadRecord("A compressed text record is damaged or expands beyond " +
+                   std::to_string(limit) + " characters.");
+  }
+  return std::string(text->begin(), text->end());
+}
+
+void StartDatabase(core::HandheldDatabase& db, const HandheldFields& fields, std::string_view type,
+                   std::string_view creator) {
+  db.SetName(fields.name);
+  db.Attributes().SetValue(hf::kDatabaseAttributes);
+  db.Version().SetValue(fields.version);
+  db.SetCreationDate(dates::NowVbDate());
+  db.SetType(type);
+  db.SetCreator(creator);
+}
+
+void AddRecord(core::HandheldDatabase& db, int32_t id, std::vector<uint8_t> data) {
+  core::RecordRef rec = MakeRef<core::DatabaseRecord>();
+  rec->SetAttributes(hf::kRecordAttributes);
+  rec->SetUniqueID(id);
+  rec->SetData(std::move(data));
+  db.Records().Add(rec, "K" + std::to_string(id));
+}
+
+HandheldHeader ReadHeaderRecord(const core::RecordCollection& records, HandheldFields& fields) {
+  const int32_t count = records.Count();
+  if (count < 1) RaiseBadRecord("The database has no header record.");
+  const HandheldHeader header = DecodeHeaderRecord(records.Item(1)->Data());
+  const int32_t n = header.recordCount;
+  if (count < n + 1) {
+    RaiseBadRecord("The header record announces " + std::to_string(n) +
+                   " text records; the database holds " + std::to_string(count - 1) + ".");
+  }
+  fields.editable = header.editable;
+  fields.compression = header.compression;
+  fields.searchMode = header.searchMode;
+  fields.databaseValue = header.databaseValue;
+  return header;
+}
+
+}  // namespace brevora::doc
