@@ -7,6 +7,7 @@
 #include "core/format_errors.h"
 #include "core/handheld_database.h"
 #include "document/markup.h"
+#include "formats/document/bookmark_record.h"
 #include "formats/document/database_format.h"
 #include "formats/document/record_codec.h"
 #include "formats/document/text_header.h"
@@ -92,11 +93,10 @@ Bookmark DecodeBookmarkRecord(std::span<const uint8_t> record) {
   if (record.size() < hf::kBookmarkRecordSize) {
     RaiseBadRecord("A bookmark record is too short (" + std::to_string(record.size()) + " bytes).");
   }
+  const auto read = formats::document::ReadBookmarkRecord(record, hf::kBookmarkNameLength);
   Bookmark bookmark;
-  const auto* name = reinterpret_cast<const char*>(record.data());
-  std::string_view field(name, hf::kBookmarkNameLength);
-  bookmark.name = std::string(field.substr(0, field.find('\0')));
-  const uint32_t offset = LoadBigEndian32(&record[hf::kBookmarkOffsetOffset]);
+  bookmark.name = std::string(read->name);
+  const uint32_t offset = read->position;
   if (offset > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()))
     RaiseRuntimeError(kOverflow);
   bookmark.offset = static_cast<int32_t>(offset);
