@@ -23,6 +23,7 @@
 #include "platform/fs/folder_lock.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/temp_folder.h"
+#include "platform/fs/unique_fd.h"
 #include "platform/services/message_box.h"
 #include "sheet/sdk.h"
 #include "sheet/workbook.h"
@@ -61,11 +62,10 @@ bool SameFile(const std::string& a, const std::string& b) {
 // until some writer came) and judged by what was opened.
 std::string SourceProblem(const std::string& source) {
   const std::string native = fs::NativePath(source);
-  const int fd = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? "was not found." : "can't be read.";
+  const fs::UniqueFd fd(open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (!fd) return errno == ENOENT || errno == ENOTDIR ? "was not found." : "can't be read.";
   struct stat st {};
-  const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  close(fd);
+  const bool regular = fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode);
   return regular ? std::string() : "is not a file that can be imported.";
 }
 

@@ -58,7 +58,7 @@ bool IsDatabaseFile(std::string_view fileName) {
 
 Device* CurrentDevice() { return TheDevice().get(); }
 
-Device::Device(UniqueFd folder, Faults faults) : folder_(std::move(folder)), faults_(faults) {}
+Device::Device(fs::UniqueFd folder, Faults faults) : folder_(std::move(folder)), faults_(faults) {}
 
 int32_t Device::BeginCall() {
   ++calls_;
@@ -104,13 +104,11 @@ SyncDbInfo Device::InfoOf(const DeviceDatabase& db) const {
 
 int32_t Device::LoadList() {
   if (listed_) return kSyncOk;
-  const int dirFd = openat(folder_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd < 0) return kSyncErrIo;
-  std::unique_ptr<DIR, DirCloser> dir(fdopendir(dirFd));
-  if (!dir) {
-    close(dirFd);
-    return kSyncErrIo;
-  }
+  fs::UniqueFd dirFd(openat(folder_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dirFd) return kSyncErrIo;
+  std::unique_ptr<DIR, DirCloser> dir(fdopendir(dirFd.get()));
+  if (!dir) return kSyncErrIo;
+  dirFd.release();  // the listing closes it
   std::vector<std::string> files;
   while (const dirent* e = readdir(dir.get())) {
     const std::string_view name = e->d_name;
@@ -316,7 +314,7 @@ int32_t Device::UnregisterConduit(int32_t handle) {
 
 DeviceSession::DeviceSession(const std::string& folder, Faults faults) {
   if (TheDevice()) RaiseError(5, "DeviceSession", "A device is open in this process already.");
-  UniqueFd fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  fs::UniqueFd fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!fd)
     RaiseError(76, "DeviceSession",
                "The device folder " + folder + " can't be opened: " + std::strerror(errno));

@@ -25,7 +25,7 @@ constexpr uint64_t kFirstRead = 4096;
 int32_t DeviceDatabase::Open(int dir, const std::string& fileName, bool writable,
                              std::unique_ptr<DeviceDatabase>& out) {
   // Non-blocking, so a FIFO under a database's name can't hold the open up.
-  UniqueFd fd(openat(dir, fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  fs::UniqueFd fd(openat(dir, fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   if (!fd)
     return errno == ENOENT ? kSyncErrNotFound : errno == ELOOP ? kSyncErrDamaged : kSyncErrIo;
   // Most databases are read whole by the first read, which then also tells
@@ -138,8 +138,8 @@ int32_t DeviceDatabase::Data(std::size_t index, std::span<const uint8_t>& data) 
   Record& r = records_[index];
   if (!r.data) {
     if (!fd_ && dir_ >= 0) {
-      fd_ =
-          UniqueFd(openat(dir_, fileName_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+      fd_ = fs::UniqueFd(
+          openat(dir_, fileName_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     }
     if (!fd_ || Load(index) != kSyncOk) return kSyncErrIo;
   }

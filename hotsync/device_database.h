@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "hotsync/database_reader.h"
-#include "hotsync/unique_fd.h"
+#include "platform/fs/unique_fd.h"
 
 namespace brevora::hotsync {
 
@@ -97,9 +97,9 @@ class DeviceDatabase {
   std::vector<uint8_t> sortInfo_;
   std::vector<Record> records_;
   uint32_t highestId_ =
-      0;          // the highest record id ever held, so that Append needn't look at every record
-  UniqueFd fd_;   // the file the records are read from; none for a new database
-  int dir_ = -1;  // the folder to open it from again after ReleaseFile
+      0;             // the highest record id ever held, so that Append needn't look at every record
+  fs::UniqueFd fd_;  // the file the records are read from; none for a new database
+  int dir_ = -1;     // the folder to open it from again after ReleaseFile
 };
 
 }  // namespace brevora::hotsync

@@ -1,6 +1,8 @@
 #pragma once
 // The few file operations of the device folder, on a folder descriptor: exact
-// reads at an offset and whole-file replacement through a temporary file.
+// reads at an offset and whole-file replacement through the atomic write of
+// platform/fs/atomic_file.h, with the device folder's options (its temporary
+// names, its permissions, its durability, the hook before the rename).
 // Each returns a Sync Manager result (sync_manager.h): kSyncOk, kSyncErrIo,
 // kSyncErrExists, kSyncErrNotFound.
 #include <cstddef>
@@ -10,6 +12,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/fs/atomic_file.h"
 
 namespace brevora::hotsync {
 
@@ -26,7 +30,7 @@ int32_t ReadAt(int fd, uint64_t offset, std::span<uint8_t> out);
 // While it is written the temporary file is locked (flock), so that
 // RemoveAbandonedWholeFiles tells it from one a killed process left.
 // `beforeRename`, when given, runs once the temporary file is complete, just
-// before the rename (a test's moment to be killed).
+// before the rename (a test's moment to be killed); what it raises is passed on.
 int32_t WriteWholeFile(
     int dir, const std::string& name, bool replace,
     const std::function<void(const std::function<void(std::span<const uint8_t>)>&)>& fill,
@@ -34,7 +38,9 @@ int32_t WriteWholeFile(
 
 // The target name of a temporary file name WriteWholeFile makes: "Plan.pdb" of
 // ".Plan.pdb.0a1b2c3d.tmp"; nullopt for any other name.
-std::optional<std::string> WholeFileTemporaryTarget(std::string_view name);
+inline std::optional<std::string> WholeFileTemporaryTarget(std::string_view name) {
+  return fs::TemporaryTarget(name, fs::TempNames::kHexThenTmp);
+}
 
 // Removes from the folder `folder` (native path) the temporary files of
 // WriteWholeFile that killed processes left: those whose target name `whose`

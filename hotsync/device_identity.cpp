@@ -5,10 +5,10 @@
 
 #include <cerrno>
 
-#include "hotsync/unique_fd.h"
 #include "platform/error/error.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/unique_fd.h"
 #include "platform/text/codepage.h"
 #include "platform/text/line_reader.h"
 
@@ -76,7 +76,7 @@ std::optional<std::string> FormatIdentity(const DeviceIdentity& identity) {
 
 std::optional<DeviceIdentity> ReadIdentity(const std::string& folder) {
   const std::string path = folder + "/" + kIdentityFileName;
-  UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  fs::UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   if (!fd) return std::nullopt;
   std::string text(kMaxIdentitySize + 1, '\0');
   std::size_t size = 0;

@@ -14,13 +14,13 @@
 #include "hotsync/device.h"
 #include "hotsync/device_database.h"
 #include "hotsync/sync_manager.h"
-#include "hotsync/unique_fd.h"
+#include "platform/fs/unique_fd.h"
 
 namespace brevora::hotsync {
 
 class Device {
  public:
-  Device(UniqueFd folder, Faults faults);
+  Device(fs::UniqueFd folder, Faults faults);
 
   // Counts a call; kSyncErrCommunication when it is the one to fail.
   int32_t BeginCall();
@@ -63,7 +63,7 @@ class Device {
   void Unlist(const std::string& name);
   std::optional<uint8_t> FreeHandle() const;
 
-  UniqueFd folder_;
+  fs::UniqueFd folder_;
   Faults faults_;
   // Kills the process when this call is the one to die (Faults::killCall).
   void DieIfDying() const;

@@ -8,10 +8,10 @@
 
 #include "hotsync/device_file_io.h"
 #include "hotsync/sync_manager.h"
-#include "hotsync/unique_fd.h"
 #include "platform/error/error.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/unique_fd.h"
 #include "platform/text/codepage.h"
 
 namespace brevora::hotsync {
@@ -47,12 +47,9 @@ std::string Clock(std::time_t time, bool withDate) {
 }
 
 void AppendToFile(const std::string& native, const std::string& lines) {
-  const int fd = open(native.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  const fs::UniqueFd fd(open(native.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600));
   ssize_t n = -1;
-  if (fd >= 0) {
-    n = write(fd, lines.data(), lines.size());  // one write: entries never interleave
-    close(fd);
-  }
+  if (fd) n = write(fd.get(), lines.data(), lines.size());  // one write: entries never interleave
   if (n != static_cast<ssize_t>(lines.size())) {
     std::fprintf(stderr, "hotsync: can't write the HotSync log %s: %s", native.c_str(),
                  lines.c_str());
@@ -156,7 +153,7 @@ LogRun::LogRun(const std::string& userFolder, const std::string& heading)
   const std::string folder = slash == std::string::npos ? "."
                              : slash == 0               ? "/"
                                                         : native.substr(0, slash);
-  const UniqueFd dir(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const fs::UniqueFd dir(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir) RaiseError(76, "LogRun", "The HotSync log's folder " + folder + " can't be opened.");
   const int32_t rc = WriteWholeFile(
       dir.get(), native.substr(slash + 1), true,

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "hotsync/unique_fd.h"
+#include "platform/fs/unique_fd.h"
 
 namespace brevora::hotsync {
 
@@ -30,8 +30,8 @@ class RunLock {
   RunLock& operator=(const RunLock&) = delete;
 
  private:
-  explicit RunLock(UniqueFd fd) : fd_(std::move(fd)) {}
-  UniqueFd fd_;
+  explicit RunLock(fs::UniqueFd fd) : fd_(std::move(fd)) {}
+  fs::UniqueFd fd_;
 };
 
 }  // namespace brevora::hotsync

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <string>
 
+#include "platform/fs/unique_fd.h"
 #include "remote/receiver_settings.h"
 
 namespace brevora::remote {
@@ -25,7 +26,7 @@ class InstanceLock {
   void Release();
 
  private:
-  int fd_ = -1;
+  fs::UniqueFd fd_;
 };
 
 // The socket of this user's instance: "vantapc.socket" in the runtime folder

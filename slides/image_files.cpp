@@ -9,6 +9,7 @@
 
 #include "platform/fs/file_error.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/unique_fd.h"
 
 namespace brevora::slides {
 namespace {
@@ -20,33 +21,14 @@ std::string Normalized(std::string_view systemPath) {
   return native;
 }
 
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  // Closes now; the close's error (a write that failed late) raises.
-  void Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) fs::RaiseErrno(errno);
-  }
-
- private:
-  int fd_;
-};
-
 void RemoveIfPresent(const std::string& native) {
   if (::unlink(native.c_str()) != 0 && errno != ENOENT) fs::RaiseErrno(errno);
 }
 
 void Append(const std::string& native, std::span<const uint8_t> bytes) {
-  Fd fd(::open(native.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0644));
-  if (fd.get() < 0) fs::RaiseErrno(errno, true);
+  fs::UniqueFd fd(
+      ::open(native.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0644));
+  if (!fd) fs::RaiseErrno(errno, true);
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
@@ -56,7 +38,8 @@ void Append(const std::string& native, std::span<const uint8_t> bytes) {
     }
     done += static_cast<size_t>(n);
   }
-  fd.Close();
+  // Closed now: the close's error (a write that failed late) raises.
+  if (::close(fd.release()) != 0) fs::RaiseErrno(errno);
 }
 
 }  // namespace

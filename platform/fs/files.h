@@ -12,7 +12,8 @@
 // file: a folder, FIFO, socket or device gives 75 at once.
 // The writers make their result durable (the file's data, then its folder)
 // except for a target directly in a scratch folder (temp_folder.h), whose files
-// are made durable only when they are moved out of it.
+// are made durable only when they are moved out of it. The atomic writer
+// (AtomicFile, AtomicWrite) is atomic_file.h's, included here for every writer.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -22,6 +23,9 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/fs/atomic_file.h"
+#include "platform/fs/unique_fd.h"
 
 namespace brevora::fs {
 
@@ -87,7 +91,6 @@ std::vector<uint8_t> ReadWholeFile(std::string_view path);
 class InputFile {
  public:
   explicit InputFile(std::string_view path);
-  ~InputFile();
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
 
@@ -98,58 +101,9 @@ class InputFile {
   std::vector<uint8_t> Read(uint64_t offset, size_t count) const;
 
  private:
-  int fd_ = -1;
+  UniqueFd fd_;
   uint64_t size_ = 0;
 };
-// Replaces (or creates) `path` with `data` through a temporary file in the same
-// folder, fsync and rename; on failure the old file is untouched and the
-// temporary file removed.
-void AtomicWrite(std::string_view path, std::span<const uint8_t> data);
-void AtomicWrite(std::string_view path, std::string_view data);
-
-// A writer for files built piece by piece: writes go to a temporary file beside
-// the target, ".<name>.tmp" and eight random letters or digits, hidden from
-// listings; Commit() renames it over the target; destruction without Commit()
-// removes the temporary file and leaves the target untouched. While the writer
-// lives it holds a lock (flock) on its temporary file, which the kernel drops
-// when the process dies: RemoveAbandonedTemporaries then knows a writer that
-// was killed from one that is still writing.
-class AtomicFile {
- public:
-  explicit AtomicFile(std::string_view path);
-  ~AtomicFile();
-  AtomicFile(const AtomicFile&) = delete;
-  AtomicFile& operator=(const AtomicFile&) = delete;
-
-  void Write(std::string_view bytes);
-  void Write(std::span<const uint8_t> bytes);
-  // Raises (and removes the temporary file) when the data can't be made durable
-  // or the rename fails; after a failed Write it raises 75 without renaming.
-  void Commit();
-
- private:
-  std::string target_;  // native paths
-  std::string temp_;
-  int fd_ = -1;
-  bool failed_ = false;  // a write failed: Commit refuses
-};
-
-// The target name of a temporary file name that AtomicFile makes: "Plan.tbr"
-// of ".Plan.tbr.tmpk3x0a9zq"; nullopt for any other name.
-std::optional<std::string> AtomicTemporaryTarget(std::string_view name);
-
-// Removes the regular file `path` unless a process holds a lock on it (a
-// writer's temporary file that is still being written); true when removed.
-// Never raises: a file that can't be opened, locked or removed stays.
-bool RemoveAbandonedFile(std::string_view path);
-
-// Removes from `folder` the temporary files that AtomicFile writers left when
-// they were killed: those whose target name `whose` accepts (code page) and
-// that no live writer holds. Nothing else is touched. Returns how many were
-// removed; a folder that can't be read gives 0.
-std::size_t RemoveAbandonedTemporaries(std::string_view folder,
-                                       const std::function<bool(std::string_view target)>& whose);
-
 // Creates a new empty file "<prefix>XXXXXX<extension>" in TempDir() and returns its
 // system path. The caller removes it (see TempFileGuard). A prefix or extension
 // holding a separator raises 52.

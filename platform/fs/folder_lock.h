@@ -9,6 +9,8 @@
 // second waits for the first, on the same thread: for ever).
 #include <string_view>
 
+#include "platform/fs/unique_fd.h"
+
 namespace brevora::fs {
 
 class FolderLock {
@@ -17,12 +19,11 @@ class FolderLock {
   // folder must exist). Raises the file errors of file_error.h when the folder
   // can't be opened (76 missing, 70 denied, 75 not a folder).
   explicit FolderLock(std::string_view path);
-  ~FolderLock();
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
 
  private:
-  int fd_ = -1;
+  UniqueFd fd_;  // closing it drops the lock
 };
 
 }  // namespace brevora::fs

@@ -27,8 +27,8 @@ OpenFile::OpenFile(std::string_view path, Mode mode) {
   const std::string native = NativePath(path);
   // Non-blocking, so that a FIFO or device is refused below instead of waited on.
   const int flags = (mode == Mode::Read ? O_RDONLY : O_RDWR) | O_NONBLOCK | O_CLOEXEC;
-  fd_ = open(native.c_str(), flags);
-  if (fd_ < 0) {
+  fd_.reset(open(native.c_str(), flags));
+  if (!fd_) {
     const int err = errno;
     if (err == EISDIR) RaiseFileError(kPathFileAccess);
     struct stat st {};
@@ -38,20 +38,15 @@ OpenFile::OpenFile(std::string_view path, Mode mode) {
     RaiseErrno(err, /*missingIsPath=*/!folderExists);
   }
   struct stat st {};
-  if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd_);
-    fd_ = -1;
+  if (fstat(fd_.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    fd_.reset();
     RaiseFileError(kPathFileAccess);  // a folder opened read-only, a device, a pipe
   }
 }
 
-OpenFile::~OpenFile() {
-  if (fd_ >= 0) close(fd_);
-}
-
 uint64_t OpenFile::Size() const {
   struct stat st {};
-  if (fstat(fd_, &st) != 0) RaiseErrno(errno);
+  if (fstat(fd_.get(), &st) != 0) RaiseErrno(errno);
   return static_cast<uint64_t>(st.st_size);
 }
 
@@ -59,7 +54,8 @@ std::size_t OpenFile::ReadAt(uint64_t offset, void* buffer, std::size_t size) co
   auto* out = static_cast<char*>(buffer);
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t n = pread(fd_, out + done, size - done, OffsetOf(offset + done, size - done));
+    const ssize_t n =
+        pread(fd_.get(), out + done, size - done, OffsetOf(offset + done, size - done));
     if (n < 0) {
       if (errno == EINTR) continue;
       RaiseErrno(errno);
@@ -73,7 +69,7 @@ std::size_t OpenFile::ReadAt(uint64_t offset, void* buffer, std::size_t size) co
 void OpenFile::WriteAt(uint64_t offset, std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = pwrite(fd_, bytes.data() + done, bytes.size() - done,
+    const ssize_t n = pwrite(fd_.get(), bytes.data() + done, bytes.size() - done,
                              OffsetOf(offset + done, bytes.size() - done));
     if (n < 0) {
       if (errno == EINTR) continue;

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/fs/unique_fd.h"
+
 namespace brevora::fs {
 
 class OpenFile {
@@ -18,7 +20,6 @@ class OpenFile {
   // Opens the file at the system path `path`; never creates one (53 when it is
   // missing, 76 when its folder is, 70 when access is denied, 75 for a folder).
   OpenFile(std::string_view path, Mode mode);
-  ~OpenFile();
   OpenFile(const OpenFile&) = delete;
   OpenFile& operator=(const OpenFile&) = delete;
 
@@ -30,7 +31,7 @@ class OpenFile {
   void WriteAt(uint64_t offset, std::string_view bytes);
 
  private:
-  int fd_ = -1;
+  UniqueFd fd_;
 };
 
 }  // namespace brevora::fs

@@ -13,48 +13,59 @@
 namespace brevora::fs::detail {
 namespace {
 
-bool Exists(const std::string& path) {
+bool Exists(int dir, const std::string& path) {
   struct stat st {};
-  return lstat(path.c_str(), &st) == 0;
+  return fstatat(dir, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-[[noreturn]] void RaiseRenameError(int err, const std::string& from) {
+[[noreturn]] void RaiseRenameError(int err, int dir, const std::string& from) {
   // ENOENT means either a missing source or a missing target folder.
-  if (err == ENOENT) RaiseFileError(Exists(from) ? kPathNotFound : kFileNotFound);
+  if (err == ENOENT) RaiseFileError(Exists(dir, from) ? kPathNotFound : kFileNotFound);
   RaiseErrno(err);
 }
 
-}  // namespace
-
-void RenameAfterCheck(const std::string& from, const std::string& to) {
-  if (!Exists(from)) RaiseFileError(kFileNotFound);
-  if (Exists(to)) RaiseFileError(kFileAlreadyExists);
-  if (rename(from.c_str(), to.c_str()) != 0) RaiseRenameError(errno, from);
+void RenameAfterCheckAt(int dir, const std::string& from, const std::string& to) {
+  if (!Exists(dir, from)) RaiseFileError(kFileNotFound);
+  if (Exists(dir, to)) RaiseFileError(kFileAlreadyExists);
+  if (renameat(dir, from.c_str(), dir, to.c_str()) != 0) RaiseRenameError(errno, dir, from);
 }
 
-void RenameByLink(const std::string& from, const std::string& to) {
+void RenameByLinkAt(int dir, const std::string& from, const std::string& to) {
   struct stat st {};
-  if (lstat(from.c_str(), &st) != 0) RaiseRenameError(errno, from);
-  if (S_ISDIR(st.st_mode)) return RenameAfterCheck(from, to);
-  if (link(from.c_str(), to.c_str()) != 0) {
+  if (fstatat(dir, from.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) RaiseRenameError(errno, dir, from);
+  if (S_ISDIR(st.st_mode)) return RenameAfterCheckAt(dir, from, to);
+  if (linkat(dir, from.c_str(), dir, to.c_str(), 0) != 0) {
     const int err = errno;
-    if (err == EPERM || err == EOPNOTSUPP || err == EMLINK) return RenameAfterCheck(from, to);
-    RaiseRenameError(err, from);
+    if (err == EPERM || err == EOPNOTSUPP || err == EMLINK)
+      return RenameAfterCheckAt(dir, from, to);
+    RaiseRenameError(err, dir, from);
   }
-  if (unlink(from.c_str()) != 0) {
+  if (unlinkat(dir, from.c_str(), 0) != 0) {
     const int err = errno;
-    unlink(to.c_str());  // undo: the file keeps its old name only
+    unlinkat(dir, to.c_str(), 0);  // undo: the file keeps its old name only
     RaiseErrno(err);
   }
 }
 
-void RenameNoReplaceNative(const std::string& from, const std::string& to) {
-  if (syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-    return;
-  }
+}  // namespace
+
+void RenameNoReplaceAt(int dir, const std::string& from, const std::string& to) {
+  if (syscall(SYS_renameat2, dir, from.c_str(), dir, to.c_str(), RENAME_NOREPLACE) == 0) return;
   const int err = errno;
-  if (err == EINVAL || err == ENOSYS || err == EOPNOTSUPP) return RenameByLink(from, to);
-  RaiseRenameError(err, from);
+  if (err == EINVAL || err == ENOSYS || err == EOPNOTSUPP) return RenameByLinkAt(dir, from, to);
+  RaiseRenameError(err, dir, from);
+}
+
+void RenameNoReplaceNative(const std::string& from, const std::string& to) {
+  RenameNoReplaceAt(AT_FDCWD, from, to);
+}
+
+void RenameByLink(const std::string& from, const std::string& to) {
+  RenameByLinkAt(AT_FDCWD, from, to);
+}
+
+void RenameAfterCheck(const std::string& from, const std::string& to) {
+  RenameAfterCheckAt(AT_FDCWD, from, to);
 }
 
 }  // namespace brevora::fs::detail

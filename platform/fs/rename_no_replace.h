@@ -1,5 +1,6 @@
 #pragma once
-// Renames that never replace an existing target, on native (Linux) paths.
+// Renames that never replace an existing target, on native (Linux) paths; the
+// ...At forms take them relative to the folder open as `dir`.
 // RenameNoReplaceNative uses renameat2(RENAME_NOREPLACE); where the file system
 // lacks it, files are moved with link + unlink (link refuses an existing name),
 // and folders (or files on file systems without hard links) are renamed after a
@@ -13,6 +14,7 @@
 namespace brevora::fs::detail {
 
 void RenameNoReplaceNative(const std::string& from, const std::string& to);
+void RenameNoReplaceAt(int dir, const std::string& from, const std::string& to);
 // The fallbacks, exposed so tests can run them on any file system.
 void RenameByLink(const std::string& from, const std::string& to);
 void RenameAfterCheck(const std::string& from, const std::string& to);

@@ -16,6 +16,7 @@
 #include "platform/fs/file_error.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/rename_no_replace.h"
+#include "platform/fs/unique_fd.h"
 
 namespace brevora::fs {
 namespace {
@@ -99,19 +100,14 @@ std::string NativeFolderOf(const std::string& native) {
 }
 
 void SyncFolder(const std::string& nativeFolder) {
-  const int fd = open(nativeFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);  // best effort: the rename itself has already happened
-  close(fd);
+  const UniqueFd fd(open(nativeFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd) fsync(fd.get());  // best effort: the rename itself has already happened
 }
 
 void SyncFile(const std::string& native) {
-  const int fd = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) RaiseErrno(errno);
-  const int result = fsync(fd);
-  const int err = errno;
-  close(fd);
-  if (result != 0) RaiseErrno(err);
+  const UniqueFd fd(open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd) RaiseErrno(errno);
+  if (fsync(fd.get()) != 0) RaiseErrno(errno);
 }
 
 }  // namespace

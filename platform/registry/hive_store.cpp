@@ -1,8 +1,6 @@
 #include "platform/registry/hive_store.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,37 +9,18 @@
 
 #include "platform/error/error.h"
 #include "platform/fs/file_error.h"
+#include "platform/fs/file_lock.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/unique_fd.h"
 #include "platform/registry/regedit_format.h"
 
 namespace brevora::registry {
 namespace {
 
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Fd(Fd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-  Fd& operator=(Fd&& other) noexcept {
-    if (this != &other) {
-      if (fd_ >= 0) close(fd_);
-      fd_ = other.fd_;
-      other.fd_ = -1;
-    }
-    return *this;
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 struct Snapshot {
   std::string nativePath;
-  Fd file;  // held open so that the inode stays unique while cached
+  fs::UniqueFd file;  // held open so that the inode stays unique while cached
   struct stat identity {};
   std::shared_ptr<const KeyNode> tree;
 };
@@ -83,9 +62,9 @@ std::string ReadAll(int fd) {
 }
 
 // Opens and parses the hive file; an absent file is an empty hive (`file` stays -1).
-std::shared_ptr<KeyNode> LoadFresh(Hive hive, const std::string& path, Fd& file,
+std::shared_ptr<KeyNode> LoadFresh(Hive hive, const std::string& path, fs::UniqueFd& file,
                                    struct stat& identity) {
-  file = Fd(open(fs::NativePath(path).c_str(), O_RDONLY | O_CLOEXEC));
+  file = fs::UniqueFd(open(fs::NativePath(path).c_str(), O_RDONLY | O_CLOEXEC));
   identity = {};
   if (file.get() < 0) {
     if (errno != ENOENT) fs::RaiseErrno(errno);
@@ -105,19 +84,6 @@ std::mutex& CacheMutex() {
 Snapshot& CacheSlot(Hive hive) {
   static Snapshot slots[4];
   return slots[static_cast<int>(hive)];
-}
-
-// Under the hive's lock no other writer runs, so every temporary file of this
-// hive is the remains of a writer that died before its rename.
-void RemoveStaleTemporaries(const std::string& folder, Hive hive) {
-  const std::string prefix = std::string(".") + HiveName(hive) + ".reg.tmp";
-  const std::string native = fs::NativePath(folder);
-  DIR* dir = opendir(native.c_str());
-  if (!dir) return;
-  while (dirent* entry = readdir(dir)) {
-    if (std::string_view(entry->d_name).starts_with(prefix)) unlinkat(dirfd(dir), entry->d_name, 0);
-  }
-  closedir(dir);
 }
 
 }  // namespace
@@ -148,13 +114,17 @@ void UpdateHive(Hive hive, const std::function<void(KeyNode&)>& change) {
   const std::string folder = RegistryFolder();
   fs::MakeFolder(folder);
   const std::string path = HiveFilePath(hive);
-  Fd lock(open(fs::NativePath(path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-  if (lock.get() < 0) fs::RaiseErrno(errno);
-  while (flock(lock.get(), LOCK_EX) != 0) {
-    if (errno != EINTR) fs::RaiseErrno(errno);
-  }
-  RemoveStaleTemporaries(folder, hive);
-  Fd file;
+  fs::UniqueFd lock(
+      open(fs::NativePath(path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+  if (!lock) fs::RaiseErrno(errno);
+  if (const int err = fs::LockExclusive(lock.get(), fs::LockWait::kWait); err != 0)
+    fs::RaiseErrno(err);
+  // Under the hive's lock no other writer runs, so every temporary file of
+  // this hive is the remains of a writer that died before its rename.
+  const std::string hiveFile = std::string(HiveName(hive)) + ".reg";
+  fs::RemoveAbandonedTemporaries(folder,
+                                 [&](std::string_view target) { return target == hiveFile; });
+  fs::UniqueFd file;
   struct stat identity {};
   std::shared_ptr<KeyNode> root = LoadFresh(hive, path, file, identity);
   const std::string before = WriteRegedit(*root, hive);

@@ -25,28 +25,29 @@ PseudoTerminal::PseudoTerminal() {
   char name[256] = {};
   termios raw{};
   ::cfmakeraw(&raw);
-  if (::openpty(&master_, &slave_, name, &raw, nullptr) != 0) {
+  int master = -1;
+  int slave = -1;
+  if (::openpty(&master, &slave, name, &raw, nullptr) != 0) {
     throw std::system_error(errno, std::generic_category(), "openpty");
   }
+  master_.reset(master);
+  slave_.reset(slave);
   slavePath_ = name;
-  ::fcntl(master_, F_SETFD, FD_CLOEXEC);
-  ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
-  ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+  ::fcntl(master_.get(), F_SETFD, FD_CLOEXEC);
+  ::fcntl(slave_.get(), F_SETFD, FD_CLOEXEC);
+  ::fcntl(master_.get(), F_SETFL, ::fcntl(master_.get(), F_GETFL) | O_NONBLOCK);
 }
 
-PseudoTerminal::~PseudoTerminal() {
-  if (slave_ >= 0) ::close(slave_);
-  if (master_ >= 0) ::close(master_);
-}
+PseudoTerminal::~PseudoTerminal() = default;  // the slave end closes first
 
 bool PseudoTerminal::WriteMaster(std::span<const uint8_t> bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = ::write(master_.get(), bytes.data() + done, bytes.size() - done);
     if (n > 0) {
       done += static_cast<size_t>(n);
     } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
-      pollfd p{master_, POLLOUT, 0};
+      pollfd p{master_.get(), POLLOUT, 0};
       ::poll(&p, 1, 100);
     } else {
       return false;
@@ -60,12 +61,12 @@ std::vector<uint8_t> PseudoTerminal::ReadMaster(size_t count, std::chrono::milli
   const Clock::time_point deadline = Clock::now() + timeout;
   uint8_t chunk[4096];
   while (out.size() < count) {
-    pollfd p{master_, POLLIN, 0};
+    pollfd p{master_.get(), POLLIN, 0};
     const int ready = ::poll(&p, 1, MillisecondsLeft(deadline));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) break;
     const size_t want = std::min(count - out.size(), sizeof chunk);
-    const ssize_t n = ::read(master_, chunk, want);
+    const ssize_t n = ::read(master_.get(), chunk, want);
     if (n > 0) {
       out.insert(out.end(), chunk, chunk + n);
     } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
@@ -81,11 +82,11 @@ std::vector<uint8_t> PseudoTerminal::ReadMasterUntilQuiet(std::chrono::milliseco
   std::vector<uint8_t> out;
   uint8_t chunk[4096];
   for (;;) {
-    pollfd p{master_, POLLIN, 0};
+    pollfd p{master_.get(), POLLIN, 0};
     const int ready = ::poll(&p, 1, static_cast<int>(quiet.count()));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) break;
-    const ssize_t n = ::read(master_, chunk, sizeof chunk);
+    const ssize_t n = ::read(master_.get(), chunk, sizeof chunk);
     if (n > 0) {
       out.insert(out.end(), chunk, chunk + n);
     } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {

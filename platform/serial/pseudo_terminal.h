@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/fs/unique_fd.h"
+
 namespace brevora::serial {
 
 class PseudoTerminal {
@@ -23,7 +25,7 @@ class PseudoTerminal {
 
   // The slave device's path ("/dev/pts/3").
   const std::string& SlavePath() const { return slavePath_; }
-  int MasterHandle() const { return master_; }
+  int MasterHandle() const { return master_.get(); }
 
   // Writes all of `bytes` to the master end; false on failure.
   bool WriteMaster(std::span<const uint8_t> bytes);
@@ -33,8 +35,8 @@ class PseudoTerminal {
   std::vector<uint8_t> ReadMasterUntilQuiet(std::chrono::milliseconds quiet);
 
  private:
-  int master_ = -1;
-  int slave_ = -1;  // kept open so the line stays up while no one else holds it
+  fs::UniqueFd master_;
+  fs::UniqueFd slave_;  // kept open so the line stays up while no one else holds it
   std::string slavePath_;
 };
 

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/fs/file_lock.h"
 #include "platform/fs/paths.h"
 
 namespace brevora::serial {
@@ -31,12 +31,12 @@ int MillisecondsLeft(Clock::time_point deadline) {
 SerialPort::~SerialPort() { Close(); }
 
 SerialPort::SerialPort(SerialPort&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), timeouts_(other.timeouts_) {}
+    : fd_(std::move(other.fd_)), timeouts_(other.timeouts_) {}
 
 SerialPort& SerialPort::operator=(SerialPort&& other) noexcept {
   if (this != &other) {
     Close();
-    fd_ = std::exchange(other.fd_, -1);
+    fd_ = std::move(other.fd_);
     timeouts_ = other.timeouts_;
   }
   return *this;
@@ -52,37 +52,35 @@ bool SerialPort::Open(std::string_view path, std::error_code& error) {
   // No O_CREAT: only a device (or file) that is there. Non-blocking, so that
   // neither the open (a modem line waiting for carrier) nor a read or write
   // ever blocks past its time-out; poll does the waiting.
-  const int fd = ::open(native.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
+  fs::UniqueFd fd(::open(native.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd) {
     error = LastError();
     return false;
   }
   // The flock holds against every other opener, root included (TIOCEXCL does
   // not hold against root).
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    error = errno == EWOULDBLOCK ? std::make_error_code(std::errc::device_or_resource_busy)
-                                 : LastError();
-    ::close(fd);
+  if (const int err = fs::LockExclusive(fd.get(), fs::LockWait::kTry); err != 0) {
+    error = err == EWOULDBLOCK ? std::make_error_code(std::errc::device_or_resource_busy)
+                               : std::error_code(err, std::generic_category());
     return false;
   }
   // Not a terminal: Configure reports it.
-  if (::ioctl(fd, TIOCEXCL) != 0 && errno != ENOTTY) {
+  if (::ioctl(fd.get(), TIOCEXCL) != 0 && errno != ENOTTY) {
     error = LastError();
-    ::close(fd);
     return false;
   }
-  fd_ = fd;
+  fd_ = std::move(fd);
   error.clear();
   return true;
 }
 
 bool SerialPort::Configure(const Timeouts& timeouts, std::error_code& error) {
-  if (fd_ < 0) {
+  if (!fd_) {
     error = std::make_error_code(std::errc::bad_file_descriptor);
     return false;
   }
   termios tio{};
-  if (::tcgetattr(fd_, &tio) != 0) {
+  if (::tcgetattr(fd_.get(), &tio) != 0) {
     error = LastError();
     return false;
   }
@@ -92,7 +90,7 @@ bool SerialPort::Configure(const Timeouts& timeouts, std::error_code& error) {
   tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
   tio.c_cc[VMIN] = 0;
   tio.c_cc[VTIME] = 0;
-  if (::tcsetattr(fd_, TCSANOW, &tio) != 0) {
+  if (::tcsetattr(fd_.get(), TCSANOW, &tio) != 0) {
     error = LastError();
     return false;
   }
@@ -102,15 +100,15 @@ bool SerialPort::Configure(const Timeouts& timeouts, std::error_code& error) {
 }
 
 size_t SerialPort::Read(std::span<uint8_t> into) {
-  if (fd_ < 0 || into.empty()) return 0;
+  if (!fd_ || into.empty()) return 0;
   const Clock::time_point deadline = Clock::now() + timeouts_.read;
   for (;;) {
-    pollfd p{fd_, POLLIN, 0};
+    pollfd p{fd_.get(), POLLIN, 0};
     const int ready = ::poll(&p, 1, MillisecondsLeft(deadline));
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) return 0;  // nothing within the time-out
     if (p.revents & POLLIN) {
-      const ssize_t n = ::read(fd_, into.data(), into.size());
+      const ssize_t n = ::read(fd_.get(), into.data(), into.size());
       if (n > 0) return static_cast<size_t>(n);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0 && errno == EAGAIN) {
@@ -127,11 +125,11 @@ size_t SerialPort::Read(std::span<uint8_t> into) {
 }
 
 bool SerialPort::Write(std::span<const uint8_t> bytes) {
-  if (fd_ < 0) return false;
+  if (!fd_) return false;
   const Clock::time_point deadline = Clock::now() + timeouts_.write;
   size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = ::write(fd_.get(), bytes.data() + done, bytes.size() - done);
     if (n > 0) {
       done += static_cast<size_t>(n);
       continue;
@@ -140,7 +138,7 @@ bool SerialPort::Write(std::span<const uint8_t> bytes) {
     if (n < 0 && errno != EAGAIN) return false;
     const int left = MillisecondsLeft(deadline);
     if (left == 0) return false;
-    pollfd p{fd_, POLLOUT, 0};
+    pollfd p{fd_.get(), POLLOUT, 0};
     const int ready = ::poll(&p, 1, left);
     if (ready < 0 && errno != EINTR) return false;
     if (ready > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) return false;
@@ -149,12 +147,11 @@ bool SerialPort::Write(std::span<const uint8_t> bytes) {
 }
 
 void SerialPort::Close() noexcept {
-  if (fd_ < 0) return;
+  if (!fd_) return;
   // The exclusive mode belongs to the line, not to this descriptor: left set, it
   // would keep refusing opens while anyone else holds the line.
-  ::ioctl(fd_, TIOCNXCL);
-  ::close(fd_);
-  fd_ = -1;
+  ::ioctl(fd_.get(), TIOCNXCL);
+  fd_.reset();
 }
 
 }  // namespace brevora::serial

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/fs/unique_fd.h"
+
 namespace brevora::serial {
 
 struct Timeouts {
@@ -48,11 +50,11 @@ class SerialPort {
   // Gives up exclusivity and closes; a closed port ignores it.
   void Close() noexcept;
 
-  bool IsOpen() const noexcept { return fd_ >= 0; }
-  int NativeHandle() const noexcept { return fd_; }
+  bool IsOpen() const noexcept { return static_cast<bool>(fd_); }
+  int NativeHandle() const noexcept { return fd_.get(); }
 
  private:
-  int fd_ = -1;
+  fs::UniqueFd fd_;
   Timeouts timeouts_;
 };
 

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "platform/fs/paths.h"
+#include "platform/fs/unique_fd.h"
 #include "platform/services/service_slot.h"
 #include "platform/text/codepage.h"
 
@@ -49,11 +50,10 @@ void FileEventLog::Write(std::string_view text) {
   const std::string entry = FormatEntry(text);
   try {
     const std::string path = fs::NativePath(fs::JoinPath(fs::StateDir(), kEventLogFileName));
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd >= 0) {
+    const fs::UniqueFd fd(open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600));
+    if (fd) {
       // One write per entry, so entries of several processes don't interleave.
-      const ssize_t n = write(fd, entry.data(), entry.size());
-      close(fd);
+      const ssize_t n = write(fd.get(), entry.data(), entry.size());
       if (n == static_cast<ssize_t>(entry.size())) return;
     }
   } catch (...) {

@@ -20,6 +20,7 @@
 #include "platform/error/error.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/unique_fd.h"
 #include "platform/services/event_log.h"
 #include "platform/text/case.h"
 
@@ -32,22 +33,6 @@ constexpr const char* kEntrySuffix = ".entry";
 constexpr const char* kSocketSuffix = ".sock";
 constexpr int kInvalidArgument = 5;
 constexpr int kPathFileAccess = 75;
-
-// Closes a descriptor on every path.
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
 
 struct DirCloser {
   void operator()(DIR* d) const { closedir(d); }
@@ -174,7 +159,7 @@ std::vector<WindowEntry> Find(std::string_view windowClass, std::string_view tit
     const std::string folder = NativeFolder();
     std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
     if (!dir) return found;
-    Fd probe(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    fs::UniqueFd probe(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
     if (probe.get() < 0) return found;
     while (const dirent* e = readdir(dir.get())) {
       const std::string_view name = e->d_name;
@@ -214,7 +199,7 @@ bool Post(WindowHandle handle, const WindowMessage& message) {
     sockaddr_un address;
     if (!MakeAddress(NativeFolder() + '/' + HandleName(handle) + kSocketSuffix, address))
       return false;
-    Fd fd(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    fs::UniqueFd fd(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
     if (fd.get() < 0) return false;
     const ssize_t n =
         sendto(fd.get(), datagram->data(), datagram->size(), MSG_DONTWAIT | MSG_NOSIGNAL,
@@ -239,7 +224,7 @@ RegisteredWindow::RegisteredWindow(std::string windowClass, std::string title,
   }
   const std::string nativeFolder = fs::NativePath(DirectoryPath());
 
-  Fd fd(socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+  fs::UniqueFd fd(socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
   if (fd.get() < 0) RaiseSystem("Can't make a window socket", errno);
   const int on = 1;
   if (setsockopt(fd.get(), SOL_SOCKET, SO_PASSCRED, &on, sizeof on) != 0) {
@@ -265,13 +250,13 @@ RegisteredWindow::RegisteredWindow(std::string windowClass, std::string title,
     if (errno != EADDRINUSE || attempt >= 32)
       RaiseSystem("Can't bind the window socket " + path, errno);
   }
-  fd_ = fd.release();
+  fd_ = std::move(fd);
   entry_.order = MonotonicNanoseconds();
   entryPath_ = nativeFolder + '/' + HandleName(entry_.handle) + kEntrySuffix;
   try {
     WriteEntry();
   } catch (...) {
-    close(fd_);
+    fd_.reset();
     unlink(socketPath_.c_str());
     throw;
   }
@@ -280,7 +265,7 @@ RegisteredWindow::RegisteredWindow(std::string windowClass, std::string title,
 RegisteredWindow::~RegisteredWindow() {
   // The entry goes first, so nobody finds a window whose socket is closing.
   unlink(entryPath_.c_str());
-  close(fd_);
+  fd_.reset();
   unlink(socketPath_.c_str());
 }
 
@@ -322,7 +307,7 @@ std::size_t RegisteredWindow::HandlePending(
     header.msg_iovlen = 1;
     header.msg_control = control;
     header.msg_controllen = sizeof control;
-    const ssize_t n = recvmsg(fd_, &header, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
+    const ssize_t n = recvmsg(fd_.get(), &header, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
     if (n < 0) {
       if (errno == EINTR) continue;
       break;  // EAGAIN: nothing more waits

@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fs/unique_fd.h"
 #include "platform/windows/window_entry.h"
 #include "platform/windows/window_message.h"
 
@@ -62,7 +63,7 @@ class RegisteredWindow {
   WindowHandle handle() const { return entry_.handle; }
   const WindowEntry& entry() const { return entry_; }
   // Readable when datagrams wait (non-blocking, close-on-exec; owned here).
-  int fd() const { return fd_; }
+  int fd() const { return fd_.get(); }
 
   // Rewrites the entry with a new title (5 for a title that breaks the rules).
   void SetTitle(std::string title);
@@ -77,7 +78,7 @@ class RegisteredWindow {
   WindowEntry entry_;
   std::string entryPath_;  // native paths
   std::string socketPath_;
-  int fd_ = -1;
+  fs::UniqueFd fd_;
 };
 
 }  // namespace brevora::windows
