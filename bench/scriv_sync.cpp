@@ -35,12 +35,12 @@
 #include "bench/lib/report.h"
 #include "bench/lib/timing.h"
 #include "bench/lib/work_folder.h"
-#include "conduits/document/document_app_info.h"
 #include "conduits/document/handheld_document.h"
 #include "conduits/document/image_capture.h"
 #include "conduits/document/local_document.h"
-#include "conduits/document/record_codec.h"
-#include "conduits/document/text_header.h"
+#include "formats/document/document_app_info.h"
+#include "formats/document/record_codec.h"
+#include "formats/document/text_header.h"
 #include "hotsync/database_writer.h"
 #include "hotsync/device.h"
 #include "hotsync/device_names.h"
@@ -54,6 +54,7 @@ using Clock = std::chrono::steady_clock;
 namespace stdfs = std::filesystem;
 using namespace brevora;
 using namespace brevora::scriv;
+using namespace brevora::formats::document;
 
 // The sizes of the run, from the command line.
 struct Sizes {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "document/handheld_format.h"
 #include "document/handheld_records.h"
 #include "document/markup.h"
+#include "formats/document/database_format.h"
 
 namespace brevora::doc {
 
-namespace hf = handheld_format;
+namespace hf = formats::document;
 
 HandheldRead DocDatabaseReader::Read() const {
   const core::RecordCollection& records = db_.Records();

@@ -1,6 +1,6 @@
 #pragma once
 // DocDatabaseReader: reads the suite's handheld document database (layout in
-// document/handheld_format.h) from a handheld database whose type and creator the
+// formats/document/database_format.h) from a handheld database whose type and creator the
 // caller checked.
 //
 // The first record is the header record; records 2 to n + 1 (by position, not

@@ -3,16 +3,16 @@
 #include <deque>
 #include <string>
 
-#include "document/handheld_format.h"
 #include "document/handheld_records.h"
 #include "document/markup.h"
+#include "formats/document/database_format.h"
 #include "platform/error/error.h"
 #include "platform/error/runtime_errors.h"
 #include "platform/fs/paths.h"
 
 namespace brevora::doc {
 
-namespace hf = handheld_format;
+namespace hf = formats::document;
 
 std::string DocDatabaseWriter::DatabaseName(std::string_view docName, std::string_view path) {
   const std::string name =

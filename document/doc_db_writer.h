@@ -1,6 +1,6 @@
 #pragma once
 // DocDatabaseWriter: builds the suite's handheld document database ("zIZU",
-// "Scrv"; layout in document/handheld_format.h) from a document's fields and blocks.
+// "Scrv"; layout in formats/document/database_format.h) from a document's fields and blocks.
 //
 // One text record per block, in order (ids 2, 3, ...); an empty block writes an
 // empty record (so an empty document still has its one text record), and a

@@ -1,4 +1,4 @@
-// The desktop document file (.scv). Layout in document/scv_format.h; the header is
+// The desktop document file (.scv). Layout in formats/document/scv_format.h; the header is
 // read by ScvHeaderReader and written by ScvWriter. Files are read whole and
 // written whole, through a temporary file renamed over the target.
 #include "document/document_storage.h"

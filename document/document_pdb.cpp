@@ -9,14 +9,14 @@
 #include "document/doc_db_writer.h"
 #include "document/document_errors.h"
 #include "document/handheld_document.h"
-#include "document/handheld_format.h"
 #include "document/palmdoc_db_reader.h"
 #include "document/palmdoc_db_writer.h"
+#include "formats/document/database_format.h"
 #include "platform/error/runtime_errors.h"
 
 namespace brevora::doc {
 
-namespace hf = handheld_format;
+namespace hf = formats::document;
 
 namespace {
 

@@ -3,12 +3,14 @@
 #include "document/document_storage.h"
 
 #include "document/etext_reader.h"
-#include "document/line_cursor.h"
 #include "document/scv_writer.h"
+#include "formats/document/line_cursor.h"
 #include "platform/error/error.h"
 #include "platform/fs/files.h"
 
 namespace brevora::doc {
+
+using formats::document::LineCursor;
 
 namespace {
 

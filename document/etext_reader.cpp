@@ -1,11 +1,13 @@
 #include "document/etext_reader.h"
 
 #include "document/document_header.h"
-#include "document/line_cursor.h"
 #include "document/markup.h"
+#include "formats/document/line_cursor.h"
 #include "platform/text/case.h"
 
 namespace brevora::doc {
+
+using formats::document::LineCursor;
 
 namespace {
 

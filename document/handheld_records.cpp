@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <limits>
 
-#include "conversions/tabrelc.h"
 #include "core/database_record.h"
 #include "core/format_errors.h"
 #include "core/handheld_database.h"
-#include "document/handheld_format.h"
 #include "document/markup.h"
+#include "formats/document/bookmark_record.h"
+#include "formats/document/database_format.h"
+#include "formats/document/record_codec.h"
+#include "formats/document/text_header.h"
 #include "hotsync/database_format.h"
 #include "platform/bytes/big_endian.h"
 #include "platform/error/error.h"
@@ -17,10 +19,8 @@
 
 namespace brevora::doc {
 
-namespace hf = handheld_format;
-using bytes::LoadBigEndian16;
+namespace hf = formats::document;
 using bytes::LoadBigEndian32;
-using bytes::StoreBigEndian16;
 using bytes::StoreBigEndian32;
 
 namespace {
@@ -46,40 +46,35 @@ void RaiseBadRecord(const std::string& message) { RaiseError(kInvalidFileFormat,
 
 std::vector<uint8_t> EncodeHeaderRecord(const HandheldHeader& h) {
   const uint16_t n = CheckedWord(h.recordCount);
-  std::vector<uint8_t> record(hf::kHeaderRecordSize + 2 * size_t{n});
-  record[hf::kEditableOffset] = CheckedByte(h.editable);
-  record[hf::kCompressionOffset] = CheckedByte(h.compression);
-  record[hf::kSearchModeOffset] = CheckedByte(h.searchMode);
-  record[hf::kConstantOffset] = hf::kConstant;
-  StoreBigEndian32(&record[hf::kTextLengthOffset], h.textLength);
-  StoreBigEndian16(&record[hf::kRecordCountOffset], n);
-  StoreBigEndian16(&record[hf::kRecordSizeOffset], CheckedWord(h.recordSize));
-  StoreBigEndian32(&record[hf::kDatabaseValueOffset], CheckedLong(h.databaseValue));
+  formats::document::TextHeader header;
+  header.editable = CheckedByte(h.editable);
+  header.compression = CheckedByte(h.compression);
+  header.mode = CheckedByte(h.searchMode);
+  header.textLength = h.textLength;
+  const uint16_t size = CheckedWord(h.recordSize);
+  header.position = CheckedLong(h.databaseValue);
   if (n > 0) {
-    const uint16_t size = CheckedWord(h.recordSize);
-    for (size_t i = 0; i + 1 < n; ++i)
-      StoreBigEndian16(&record[hf::kHeaderRecordSize + 2 * i], size);
-    StoreBigEndian16(&record[hf::kHeaderRecordSize + 2 * (n - 1u)],
-                     CheckedWord(h.lastRecordLength));
+    header.sizes.assign(n, size);
+    header.sizes.back() = CheckedWord(h.lastRecordLength);
   }
-  return record;
+  return header.Bytes({hf::kDesktopTextRecords.constant, size, 0});
 }
 
 HandheldHeader DecodeHeaderRecord(std::span<const uint8_t> record) {
-  if (record.size() < hf::kHeaderRecordSize) {
+  const auto fields = formats::document::ReadFields(record);
+  if (!fields) {
     RaiseBadRecord("The header record is too short (" + std::to_string(record.size()) + " bytes).");
   }
   HandheldHeader h;
-  h.editable = record[hf::kEditableOffset];
-  h.compression = record[hf::kCompressionOffset];
-  h.searchMode = record[hf::kSearchModeOffset];
-  h.textLength = LoadBigEndian32(&record[hf::kTextLengthOffset]);
-  h.recordCount = LoadBigEndian16(&record[hf::kRecordCountOffset]);
-  h.recordSize = LoadBigEndian16(&record[hf::kRecordSizeOffset]);
-  const uint32_t value = LoadBigEndian32(&record[hf::kDatabaseValueOffset]);
-  if (value > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()))
+  h.editable = fields->editable;
+  h.compression = fields->compression;
+  h.searchMode = fields->mode;
+  h.textLength = fields->textLength;
+  h.recordCount = fields->recordCount;
+  h.recordSize = fields->recordSize;
+  if (fields->position > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()))
     RaiseRuntimeError(kOverflow);
-  h.databaseValue = static_cast<int32_t>(value);
+  h.databaseValue = static_cast<int32_t>(fields->position);
   return h;
 }
 
@@ -95,43 +90,28 @@ Bookmark DecodeBookmarkRecord(std::span<const uint8_t> record) {
   if (record.size() < hf::kBookmarkRecordSize) {
     RaiseBadRecord("A bookmark record is too short (" + std::to_string(record.size()) + " bytes).");
   }
+  const auto read = formats::document::ReadBookmarkRecord(record, hf::kBookmarkNameLength);
   Bookmark bookmark;
-  const auto* name = reinterpret_cast<const char*>(record.data());
-  std::string_view field(name, hf::kBookmarkNameLength);
-  bookmark.name = std::string(field.substr(0, field.find('\0')));
-  const uint32_t offset = LoadBigEndian32(&record[hf::kBookmarkOffsetOffset]);
+  bookmark.name = std::string(read->name);
+  const uint32_t offset = read->position;
   if (offset > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()))
     RaiseRuntimeError(kOverflow);
   bookmark.offset = static_cast<int32_t>(offset);
   return bookmark;
 }
 
-std::vector<uint8_t> CompressRecord(std::string_view text) {
-  if (text.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max() / 2)) {
-    RaiseRuntimeError(kOverflow);
-  }
-  const auto length = static_cast<int32_t>(text.size());
-  std::vector<uint8_t> area(2 * text.size() + 1);  // the worst case: every byte escaped
-  const int32_t written = CompressString(reinterpret_cast<const uint8_t*>(text.data()), length,
-                                         area.data(), static_cast<int32_t>(area.size()));
-  if (written < 0) RaiseRuntimeError(kOverflow);  // cannot happen with room for the worst case
-  area.resize(static_cast<size_t>(written));
-  return area;
-}
-
 std::string ExpandRecord(std::span<const uint8_t> record, int32_t limit) {
   if (record.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
     RaiseBadRecord("A text record is too long.");
   }
-  std::string text(static_cast<size_t>(limit), '\0');
-  const int32_t written = DecompressString(record.data(), static_cast<int32_t>(record.size()),
-                                           reinterpret_cast<uint8_t*>(text.data()), limit);
-  if (written < 0) {
+  const auto room = static_cast<size_t>(limit);
+  const auto text = formats::document::ExpandRecord(
+      record, {hf::kDesktopTextRecords.constant, static_cast<uint16_t>(limit), room});
+  if (!text) {
     RaiseBadRecord("A compressed text record is damaged or expands beyond " +
                    std::to_string(limit) + " characters.");
   }
-  text.resize(static_cast<size_t>(written));
-  return text;
+  return std::string(text->begin(), text->end());
 }
 
 void StartDatabase(core::HandheldDatabase& db, const HandheldFields& fields, std::string_view type,

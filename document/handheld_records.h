@@ -1,8 +1,9 @@
 #pragma once
-// The record codecs shared by the handheld document database and PalmDOC
-// readers and writers (layout in document/handheld_format.h): the header record, the
-// bookmark record and the PalmDOC compression of text records. Decoders check
-// every bound: bad data raises an error, never reads outside the record.
+// The desktop's record codecs shared by the handheld document database and
+// PalmDOC readers and writers (layout, header record and compression in
+// formats/document/): the header record with the desktop's checks, the bookmark
+// record and the expansion of text records. Decoders check every bound: bad
+// data raises an automation error, never reads outside the record.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/handheld_database.h"
 #include "document/document_header.h"
 #include "document/handheld_document.h"
+#include "formats/document/record_codec.h"
 
 namespace brevora::doc {
 
@@ -44,9 +46,8 @@ std::vector<uint8_t> EncodeBookmarkRecord(const Bookmark& bookmark);
 // or more.
 Bookmark DecodeBookmarkRecord(std::span<const uint8_t> record);
 
-// The PalmDOC form of `text` (support library CompressString, with room for
-// the worst case).
-std::vector<uint8_t> CompressRecord(std::string_view text);
+// The PalmDOC form of a text record (room for the worst case).
+using formats::document::CompressRecord;
 // The text of a compressed record (support library DecompressString). A record
 // that is damaged or expands beyond `limit` characters raises 321 with a
 // message that says so; nothing is written beyond the limit.

@@ -4,13 +4,13 @@
 
 #include "core/text_cleanup.h"
 #include "document/document_header.h"
-#include "document/handheld_format.h"
 #include "document/handheld_records.h"
 #include "document/markup.h"
+#include "formats/document/database_format.h"
 
 namespace brevora::doc {
 
-namespace hf = handheld_format;
+namespace hf = formats::document;
 
 HandheldRead PalmDocReader::Read() const {
   const core::RecordCollection& records = db_.Records();

@@ -1,5 +1,5 @@
 #pragma once
-// PalmDocReader: reads a PalmDOC database (layout in document/handheld_format.h)
+// PalmDocReader: reads a PalmDOC database (layout in formats/document/database_format.h)
 // from a handheld database whose type and creator the caller checked; also
 // plain PalmDOC files of other writers (header 00 02 00 00: not editable,
 // compressed, search mode 0).

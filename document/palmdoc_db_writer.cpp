@@ -5,14 +5,14 @@
 
 #include "core/file_mode.h"
 #include "document/document_header.h"
-#include "document/handheld_format.h"
 #include "document/handheld_records.h"
+#include "formats/document/database_format.h"
 #include "platform/error/error.h"
 #include "platform/error/runtime_errors.h"
 
 namespace brevora::doc {
 
-namespace hf = handheld_format;
+namespace hf = formats::document;
 
 std::string PalmDocWriter::DatabaseName(std::string_view docName, std::string_view path) {
   const std::string name = !docName.empty()

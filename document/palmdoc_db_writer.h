@@ -1,6 +1,6 @@
 #pragma once
 // PalmDocWriter: builds a PalmDOC database ("TEXt", "REAd"; layout in
-// document/handheld_format.h) from a document's fields and blocks.
+// formats/document/database_format.h) from a document's fields and blocks.
 //
 // The text (all blocks joined) is cut into records of 4,096 characters (ids 2,
 // 3, ...), compressed when the compression flag is 2 (with room for the worst

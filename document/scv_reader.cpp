@@ -3,13 +3,15 @@
 #include <string>
 
 #include "core/text_cleanup.h"
-#include "document/line_cursor.h"
-#include "document/scv_format.h"
+#include "formats/document/line_cursor.h"
+#include "formats/document/scv_format.h"
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
 #include "platform/fs/paths.h"
 
 namespace brevora::doc {
+
+using formats::document::LineCursor;
 
 namespace {
 
@@ -48,8 +50,8 @@ class HeaderLines {
 // of the line when the closing one is missing); an unquoted line as it is.
 std::string QuotedField(std::string_view line) {
   const std::string trimmed = core::Trim(line);
-  if (trimmed.empty() || trimmed.front() != scv_format::kQuote) return trimmed;
-  const size_t close = trimmed.find(scv_format::kQuote, 1);
+  if (trimmed.empty() || trimmed.front() != formats::document::kQuote) return trimmed;
+  const size_t close = trimmed.find(formats::document::kQuote, 1);
   return trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1);
 }
 
@@ -64,7 +66,7 @@ ScvHeader ScvHeaderReader::Read(const DocumentHeader& initial) const {
   result.modified = lines.Integer() == 1;
   // The version read is not kept: the document is of this module's version.
   const int16_t version = lines.Integer();
-  if (version > scv_format::kVersion) {
+  if (version > formats::document::kScvVersion) {
     RaiseError(
         kWrapError, "Document.ReadHeader",
         "This Document is of a newer version than this module.  Please contact Orvanex, Inc.");
@@ -74,7 +76,7 @@ ScvHeader ScvHeaderReader::Read(const DocumentHeader& initial) const {
     return result;
   }
 
-  if (version < scv_format::kFirstVersionWithLink) {
+  if (version < formats::document::kFirstVersionWithLink) {
     h.LinkedDOCSyncMethod = 0;
     h.LinkedDOCFileName.clear();
     h.LinkedDOCFileModDateTime = 0;
@@ -111,7 +113,7 @@ ScvHeader ScvHeaderReader::Read(const DocumentHeader& initial) const {
   h.ReplaceBookmarks(read);
 
   const LineCursor& cursor = lines.Cursor();
-  result.bodyPosition = separatorRead ? cursor.Position() : scv_format::TextStart(cursor);
+  result.bodyPosition = separatorRead ? cursor.Position() : formats::document::TextStart(cursor);
   return result;
 }
 

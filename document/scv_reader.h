@@ -1,6 +1,6 @@
 #pragma once
 // ScvHeaderReader: reads the header of a desktop document file held in memory
-// (layout in document/scv_format.h) and finds where its text begins.
+// (layout in formats/document/scv_format.h) and finds where its text begins.
 //
 // Read() starts from `initial`, the header record the document holds: a file
 // whose "header present" line is 0 leaves it unchanged. It raises

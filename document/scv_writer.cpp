@@ -3,26 +3,28 @@
 #include <charconv>
 #include <cmath>
 
-#include "document/line_cursor.h"
 #include "document/markup.h"
-#include "document/scv_format.h"
+#include "formats/document/line_cursor.h"
+#include "formats/document/scv_format.h"
 #include "platform/error/error.h"
 #include "platform/error/runtime_errors.h"
 
 namespace brevora::doc {
 
+using formats::document::LineCursor;
+
 std::string ScvWriter::Quoted(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 2);
-  out += scv_format::kQuote;
+  out += formats::document::kQuote;
   for (char c : text) {
     if (c == '\r' || c == '\n') {
       out += ' ';
-    } else if (c != scv_format::kQuote) {
+    } else if (c != formats::document::kQuote) {
       out += c;
     }
   }
-  out += scv_format::kQuote;
+  out += formats::document::kQuote;
   return out;
 }
 
@@ -36,13 +38,13 @@ std::string ScvWriter::FormatSeconds(double value) {
 
 void ScvWriter::Line(std::string_view text) {
   out_ += text;
-  out_ += scv_format::kLineEnd;
+  out_ += formats::document::kLineEnd;
 }
 
 void ScvWriter::WriteHeader(const DocumentHeader& h, bool modified) {
   const auto number = [this](auto value) { Line(std::to_string(value)); };
   number(modified ? 1 : 0);
-  number(scv_format::kVersion);
+  number(formats::document::kScvVersion);
   number(1);  // header present
   number(h.LinkedDOCSyncMethod);
   Line(Quoted(h.LinkedDOCFileName));
@@ -63,7 +65,7 @@ void ScvWriter::WriteHeader(const DocumentHeader& h, bool modified) {
     Line(Quoted(bookmark.name));
     number(bookmark.offset);
   }
-  out_ += scv_format::kLineEnd;  // the separator
+  out_ += formats::document::kLineEnd;  // the separator
 }
 
 void ScvWriter::WriteText(const std::vector<std::string_view>& blocks) {

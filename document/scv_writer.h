@@ -1,5 +1,5 @@
 #pragma once
-// ScvWriter: the bytes of a desktop document file (layout in document/scv_format.h).
+// ScvWriter: the bytes of a desktop document file (layout in formats/document/scv_format.h).
 // It builds text in memory; the document writes it to disk through a temporary
 // file renamed over the target, so a failed save never leaves half a file.
 #include <string>

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "conduits/document/document_app_info.h"
 #include "conduits/document/handheld_document.h"
 #include "conduits/document/html_records.h"
 #include "conduits/document/local_document.h"
-#include "conduits/document/record_codec.h"
 #include "conduits/document/scv_reader.h"
 #include "conduits/document/scv_writer.h"
-#include "conduits/document/text_header.h"
+#include "formats/document/document_app_info.h"
+#include "formats/document/record_codec.h"
+#include "formats/document/text_header.h"
 #include "fuzz/file_input.h"
 #include "fuzz/fuzz_target.h"
 #include "hotsync/database_writer.h"
@@ -29,6 +29,7 @@ namespace {
 
 using namespace brevora::hotsync;
 using namespace brevora::scriv;
+using namespace brevora::formats::document;
 using namespace brevora::conduit;
 
 struct Input {
@@ -145,6 +146,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace brevora::fuzz;
   using namespace brevora::scriv;
+  using namespace brevora::formats::document;
   using namespace brevora::conduit;
   const std::string folder = WorkFolder() + "/device";
   std::filesystem::remove_all(folder);

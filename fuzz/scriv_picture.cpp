@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "conduits/document/document_db_format.h"
 #include "conduits/document/image_capture.h"
-#include "conduits/document/image_records.h"
 #include "conduits/document/image_tags.h"
+#include "formats/document/database_format.h"
+#include "formats/document/image_records.h"
 #include "fuzz/file_input.h"
 #include "fuzz/pictures.h"
 #include "platform/bytes/big_endian.h"
@@ -25,7 +25,7 @@
 namespace brevora::fuzz {
 namespace {
 
-namespace fmt = brevora::scriv_format;
+namespace fmt = brevora::formats::document;
 
 uint32_t Little32(const std::vector<uint8_t>& b, std::size_t at) {
   return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Little32(b, info + 16) == fmt::kBitmapBitFields,
         "the information header");
   Check(width > 0 && height > 0, "a capture without pixels");
-  Check(b.size() == fmt::kBitmapBitsOffset + scriv::BitmapStride(width) * height &&
+  Check(b.size() == fmt::kBitmapBitsOffset + formats::document::BitmapStride(width) * height &&
             Little32(b, info + 20) == b.size() - fmt::kBitmapBitsOffset,
         "the rows are not those of the size");
   const std::size_t masks = info + fmt::kBitmapInfoHeaderSize;
@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           "not half the picture's size");
   }
 
-  const auto records = scriv::ImageDataRecords(scriv::PictureName(reference), b);
+  const auto records = formats::document::ImageDataRecords(scriv::PictureName(reference), b);
   Check(!records.empty() && records.size() <= fmt::kMaxChunks,
         "a capture that does not fit its records");
   std::vector<uint8_t> joined;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "conduits/document/html_records.h"
-#include "conduits/document/record_codec.h"
+#include "formats/document/record_codec.h"
 #include "fuzz/fuzz_target.h"
 
 namespace brevora::fuzz {
@@ -27,6 +27,7 @@ std::vector<Seed> Seeds(const std::string&) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace brevora::fuzz;
   using namespace brevora::scriv;
+  using namespace brevora::formats::document;
   const std::string_view desktop(reinterpret_cast<const char*>(data), size);
   Must("text to records and back", [&] {
     const std::string device = DeviceText(desktop);
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Check(!record.empty() && record.size() <= 3072, "a record's size");
       joined += record;
       const auto bytes = std::span(reinterpret_cast<const uint8_t*>(record.data()), record.size());
-      const auto back = DecompressRecord(CompressRecord(bytes));
+      const auto back = ExpandRecord(CompressRecord(bytes), kConduitTextRecords);
       Check(back.has_value(), "a compressed record does not expand");
       expanded.append(back->begin(), back->end());
     }

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "conduits/document/document_db_format.h"
+#include "formats/document/database_format.h"
 
 namespace brevora::scriv {
 
 struct DocumentInfo {
-  uint16_t version = scriv_format::kDocumentVersion;
+  uint16_t version = formats::document::kDocumentVersion;
   uint8_t editable = 1;
-  uint8_t compression = scriv_format::kCompressedFlag;
+  uint8_t compression = formats::document::kCompressedFlag;
   uint8_t mode = 0;
   std::string firstName;   // at most 31 bytes
   std::string secondName;  // at most 31 bytes
@@ -35,7 +35,7 @@ struct Bookmark {
 struct CDocumentHeader {
   bool valid = false;  // line 3 said the link lines are there
   bool modified = true;
-  uint16_t version = scriv_format::kDocumentVersion;
+  uint16_t version = formats::document::kDocumentVersion;
   uint16_t linkMethod = 0;
   std::string linkPath;   // the office file, at most 255 bytes
   uint32_t linkDate = 0;  // seconds since 1899-12-30, local time

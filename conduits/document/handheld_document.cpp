@@ -3,31 +3,32 @@
 #include <cctype>
 
 #include "conduits/document/local_document.h"
-#include "conduits/document/record_codec.h"
 #include "conduits/document/scriv_product.h"
-#include "conduits/document/text_header.h"
 #include "conduits/framework/conduit_log.h"
+#include "formats/document/bookmark_record.h"
+#include "formats/document/record_codec.h"
+#include "formats/document/text_header.h"
 #include "hotsync/sync_manager.h"
-#include "platform/bytes/big_endian.h"
 
 namespace brevora::scriv {
 using conduit::CopyStep;
+using formats::document::TextHeader;
 namespace {
 
-namespace fmt = scriv_format;
+namespace fmt = formats::document;
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// A bookmark record's name (to its first NUL) with every character that is
-// not a letter made "_", and its position.
+// A bookmark record's name (the whole 16-byte field, to its first NUL) with
+// every character that is not a letter made "_", and its position.
 Bookmark ParseBookmark(std::string_view record) {
+  const auto read = formats::document::ReadBookmarkRecord(
+      std::span(reinterpret_cast<const uint8_t*>(record.data()), record.size()),
+      fmt::kBookmarkNameSize);
   Bookmark bookmark;
-  std::string_view name = record.substr(0, fmt::kBookmarkNameSize);
-  name = name.substr(0, name.find('\0'));
-  bookmark.name.reserve(name.size());
-  for (char c : name) bookmark.name += IsLetter(c) ? c : '_';
-  bookmark.position = bytes::LoadBigEndian32(reinterpret_cast<const uint8_t*>(record.data()) +
-                                             fmt::kBookmarkOffsetOffset);
+  bookmark.name.reserve(read->name.size());
+  for (char c : read->name) bookmark.name += IsLetter(c) ? c : '_';
+  bookmark.position = read->position;
   return bookmark;
 }
 
@@ -168,7 +169,8 @@ CopyStep CHandheldDocument::CopyDocument(CLocalDocument& target, std::string& pr
     const auto record = ReadRecord(static_cast<uint16_t>(i));
     if (!record) return DeviceFailure();
     if (header->compressed()) {
-      const auto text = DecompressRecord(record->data);
+      const auto text =
+          formats::document::ExpandRecord(record->data, formats::document::kConduitTextRecords);
       if (!text) {
         problem =
             "its text record " + std::to_string(i) + " does not expand to at most 3072 bytes.";

@@ -26,12 +26,13 @@
 #include <span>
 #include <string>
 
-#include "conduits/document/document_app_info.h"
 #include "conduits/document/document_info.h"
 #include "conduits/framework/device_db.h"
 #include "conduits/framework/product.h"
+#include "formats/document/document_app_info.h"
 
 namespace brevora::scriv {
+using formats::document::DocumentAppInfo;
 
 class CLocalDocument;
 
@@ -94,7 +95,7 @@ class CHandheldDocument : public conduit::CHandheldDatabase {
 
 class CHandheldDocument_V5 : public CHandheldDocument {
  public:
-  CHandheldDocument_V5() : CHandheldDocument(scriv_format::kDatabaseVersion) {}
+  CHandheldDocument_V5() : CHandheldDocument(formats::document::kDatabaseVersion) {}
 
  protected:
   const char* LogName() const override { return "CWorkbook_70"; }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "conduits/document/document_db_format.h"
+#include "formats/document/database_format.h"
 #include "platform/text/line_reader.h"
 
 namespace brevora::scriv {
@@ -37,7 +37,7 @@ std::optional<std::size_t> OpenMark(std::string_view text, std::size_t end, std:
 }  // namespace
 
 bool IsHtml(std::string_view text) {
-  const std::string_view first = text.substr(0, scriv_format::kTextRecordSize);
+  const std::string_view first = text.substr(0, formats::document::kTextRecordSize);
   return HoldsNoCase(first, "<html") || HoldsNoCase(first, "<p") || HoldsNoCase(first, "<br");
 }
 
@@ -115,8 +115,8 @@ std::vector<std::string_view> CutRecords(std::string_view text) {
   std::vector<std::string_view> records;
   while (!text.empty()) {
     std::size_t size = text.size();
-    if (size > scriv_format::kTextRecordSize)
-      size = AdjustRecordEnd(text, scriv_format::kTextRecordSize);
+    if (size > formats::document::kTextRecordSize)
+      size = AdjustRecordEnd(text, formats::document::kTextRecordSize);
     records.push_back(text.substr(0, size));
     text.remove_prefix(size);
   }

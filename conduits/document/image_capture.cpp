@@ -5,16 +5,18 @@
 #include <algorithm>
 #include <cstring>
 
-#include "conduits/document/document_db_format.h"
-#include "conduits/document/image_records.h"
+#include "formats/document/database_format.h"
+#include "formats/document/image_records.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "slides/freeimage_bitmap.h"
 
 namespace brevora::scriv {
+using formats::document::BitmapFileImage;
+using formats::document::BitmapStride;
 namespace {
 
-namespace fmt = scriv_format;
+namespace fmt = formats::document;
 using slides::Bitmap;
 
 uint32_t Half(uint32_t side) { return std::max<uint32_t>(1, side / 2); }

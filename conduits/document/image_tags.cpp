@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "conduits/document/document_db_format.h"
+#include "formats/document/database_format.h"
 #include "platform/fs/paths.h"
 
 namespace brevora::scriv {
@@ -73,8 +73,8 @@ std::string PictureName(std::string_view reference) {
   std::size_t cut = reference.rfind('/');
   if (cut == std::string_view::npos) cut = reference.rfind('\\');
   std::string name(cut == std::string_view::npos ? reference : reference.substr(cut + 1));
-  if (name.size() > scriv_format::kMaxPictureNameLength)
-    name.resize(scriv_format::kMaxPictureNameLength);
+  if (name.size() > formats::document::kMaxPictureNameLength)
+    name.resize(formats::document::kMaxPictureNameLength);
   return name;
 }
 

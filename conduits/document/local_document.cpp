@@ -4,11 +4,11 @@
 
 #include "conduits/document/html_records.h"
 #include "conduits/document/image_capture.h"
-#include "conduits/document/image_records.h"
 #include "conduits/document/image_tags.h"
-#include "conduits/document/record_codec.h"
-#include "conduits/document/scv_format.h"
-#include "conduits/document/text_header.h"
+#include "formats/document/image_records.h"
+#include "formats/document/record_codec.h"
+#include "formats/document/scv_format.h"
+#include "formats/document/text_header.h"
 #include "hotsync/database_format.h"
 #include "platform/bytes/big_endian.h"
 #include "platform/error/error.h"
@@ -17,9 +17,13 @@
 
 namespace brevora::scriv {
 using conduit::CopyStep;
+using formats::document::CompressRecord;
+using formats::document::ImageDataRecords;
+using formats::document::ImageListRecord;
+using formats::document::TextHeader;
 namespace {
 
-namespace fmt = scriv_format;
+namespace fmt = formats::document;
 constexpr std::size_t kMaxRecords = hotsync::database_format::kMaxRecords;
 
 std::span<const uint8_t> AsBytes(std::string_view text) {

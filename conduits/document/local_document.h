@@ -30,17 +30,17 @@
 
 #include "conduits/document/document_info.h"
 #include "conduits/document/handheld_document.h"
-#include "conduits/document/scv_format.h"
 #include "conduits/document/scv_reader.h"
 #include "conduits/document/scv_writer.h"
 #include "conduits/framework/local_file.h"
 #include "conduits/framework/product.h"
+#include "formats/document/scv_format.h"
 
 namespace brevora::scriv {
 
 class CLocalDocument : public conduit::CLocalFile {
  public:
-  CLocalDocument() : conduit::CLocalFile(scriv_format::kMaxDesktopFile) {}
+  CLocalDocument() : conduit::CLocalFile(formats::document::kMaxDesktopFile) {}
   virtual ~CLocalDocument() = default;
 
   // Lines 1 to 8 of the loaded file; nullopt with `problem` when they can't be read.

@@ -4,9 +4,9 @@
 
 #include "conduits/document/handheld_document.h"
 #include "conduits/document/local_document.h"
-#include "conduits/document/scv_format.h"
 #include "conduits/document/scv_reader.h"
 #include "conduits/framework/converter_bridge.h"
+#include "formats/document/scv_format.h"
 #include "hotsync/sync_manager.h"
 #include "platform/error/error.h"
 #include "platform/fs/files.h"
@@ -21,7 +21,7 @@ using conduit::LinkInfo;
 
 namespace {
 
-namespace fmt = scriv_format;
+namespace fmt = formats::document;
 constexpr double kSecondsPerDay = 86400.0;
 // Lines 1 to 8 fit here in any file the desktop program writes.
 constexpr std::size_t kHeaderPrefix = 64 * 1024;
@@ -175,7 +175,7 @@ const conduit::Product& ScrivaneProduct() {
     p.registryKey = "Software\\Orvanex\\Scrivane";
     p.creator = hotsync::SyncCode("Scrv");
     p.type = hotsync::SyncCode("zIZU");
-    p.version = scriv_format::kDatabaseVersion;
+    p.version = formats::document::kDatabaseVersion;
     p.mainDatabase = "Scrivane Key";
     p.mainCreator = hotsync::SyncCode("Scrv");
     p.mainType = hotsync::SyncCode("Keys");

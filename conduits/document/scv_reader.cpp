@@ -5,13 +5,13 @@
 #include <cmath>
 #include <limits>
 
-#include "conduits/document/scv_format.h"
-#include "document/line_cursor.h"
+#include "formats/document/line_cursor.h"
+#include "formats/document/scv_format.h"
 
 namespace brevora::scriv {
 namespace {
 
-namespace fmt = scriv_format;
+namespace fmt = formats::document;
 
 std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -90,10 +90,10 @@ class Lines {
   }
 
   std::size_t number() const { return number_; }
-  doc::LineCursor& cursor() { return cursor_; }
+  formats::document::LineCursor& cursor() { return cursor_; }
 
  private:
-  doc::LineCursor cursor_;
+  formats::document::LineCursor cursor_;
   std::string& problem_;
   std::size_t number_ = 0;
 };
@@ -229,8 +229,8 @@ std::optional<ScvDocument> ScvReader::Read(const ScvDefaults& defaults,
   }
   doc.info.bookmarkCount = static_cast<uint32_t>(doc.bookmarks.size());
 
-  const doc::LineCursor& cursor = lines.cursor();
-  doc.text = file_.substr(separatorRead ? cursor.Position() : doc::scv_format::TextStart(cursor));
+  const formats::document::LineCursor& cursor = lines.cursor();
+  doc.text = file_.substr(separatorRead ? cursor.Position() : formats::document::TextStart(cursor));
   return doc;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // ScvReader: a desktop document file held in memory (layout in
-// conduits/document/scv_format.h), read as the conduit needs it.
+// formats/document/scv_format.h), read as the conduit needs it.
 //
 // ReadHeader gives lines 1 to 8; Read gives the whole document: the header,
 // the document information over its defaults, the bookmarks and the text.

@@ -1,11 +1,11 @@
 #include "conduits/document/scv_writer.h"
 
-#include "conduits/document/scv_format.h"
+#include "formats/document/scv_format.h"
 
 namespace brevora::scriv {
 namespace {
 
-namespace fmt = scriv_format;
+namespace fmt = formats::document;
 
 // The text without double quotes and line breaks.
 std::string Plain(std::string_view text) {

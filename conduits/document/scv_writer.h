@@ -1,6 +1,6 @@
 #pragma once
 // ScvWriter: the bytes of a desktop document file (layout in
-// conduits/document/scv_format.h), built in memory in the order a handheld document
+// formats/document/scv_format.h), built in memory in the order a handheld document
 // is read: WriteHeader (lines 1 to 8), WriteDocInfo (lines 9 to 17), a
 // WriteBookmark per bookmark, then the text piece by piece. The empty
 // separator line goes before the first piece of text (or at the end, when

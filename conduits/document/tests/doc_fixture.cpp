@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <ostream>
 
-#include "conduits/document/document_app_info.h"
-#include "conduits/document/record_codec.h"
 #include "conduits/document/scriv_product.h"
+#include "formats/document/document_app_info.h"
+#include "formats/document/record_codec.h"
 #include "platform/bytes/big_endian.h"
 #include "slides/freeimage_bitmap.h"
 #include "slides/freeimage_init.h"
@@ -16,6 +16,8 @@
 namespace brevora::scriv::testing {
 
 namespace stdfs = std::filesystem;
+using formats::document::CompressRecord;
+using formats::document::DocumentAppInfo;
 
 namespace {
 
@@ -115,7 +117,8 @@ std::optional<HandheldDoc> ReadDocument(const TestDatabase& db) {
   for (; index <= header->sizes.size(); ++index) {
     const std::string& data = db.records[index].data;
     if (header->compressed()) {
-      const auto text = DecompressRecord(Span(data));
+      const auto text =
+          formats::document::ExpandRecord(Span(data), formats::document::kConduitTextRecords);
       if (!text || text->size() != header->sizes[index - 1]) return std::nullopt;
       d.text += Text(*text);
     } else {

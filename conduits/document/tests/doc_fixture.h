@@ -1,7 +1,7 @@
 #pragma once
 // Test support for the document conduit: handheld documents made and read as
 // plain values, desktop documents as text, pictures made by the test, and the
-// conduits' shared fixture (conduits/framework/tests/conduit_fixture.h) with
+// conduits' shared fixture (conduit-framework/tests/conduit_fixture.h) with
 // the document conduit.
 #include <gtest/gtest.h>
 
@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "conduits/document/document_info.h"
-#include "conduits/document/text_header.h"
 #include "conduits/framework/tests/conduit_fixture.h"
+#include "formats/document/text_header.h"
 #include "testing/handheld_folder.h"
 
 namespace brevora::scriv::testing {
+
+using formats::document::TextHeader;
 
 using brevora::testing::TestDatabase;
 using brevora::testing::TestRecord;

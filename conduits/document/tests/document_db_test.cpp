@@ -9,9 +9,9 @@
 #include <functional>
 
 #include "conduits/document/handheld_document.h"
-#include "conduits/document/image_records.h"
 #include "conduits/document/local_document.h"
 #include "conduits/document/tests/doc_fixture.h"
+#include "formats/document/image_records.h"
 #include "hotsync/sync_manager.h"
 
 namespace brevora::scriv {
@@ -24,6 +24,9 @@ using testing::DesktopText;
 using testing::HandheldDoc;
 using testing::WritePicture;
 namespace stdfs = std::filesystem;
+using formats::document::BitmapFileImage;
+using formats::document::BitmapStride;
+using formats::document::TextHeader;
 
 DesktopDoc Text(const std::string& text) {
   DesktopDoc d;

@@ -1,39 +1,34 @@
-#include "conduits/document/document_app_info.h"
+#include "formats/document/document_app_info.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/bytes/big_endian.h"
 
-namespace brevora::scriv {
-namespace {
-
-namespace fmt = scriv_format;
-
-}  // namespace
+namespace brevora::formats::document {
 
 DocumentAppInfo DocumentAppInfo::Defaults() {
   DocumentAppInfo info;
-  info.SetVersion(fmt::kDocumentVersion);
+  info.SetVersion(kDocumentVersion);
   return info;
 }
 
 std::optional<DocumentAppInfo> DocumentAppInfo::Parse(std::span<const uint8_t> block) {
   DocumentAppInfo info;
-  if (block.size() == fmt::kBlockSize) {
+  if (block.size() == kBlockSize) {
     std::copy(block.begin(), block.end(), info.bytes_.begin());
     return info;
   }
-  for (const fmt::OldBlock& old : fmt::kOldBlocks) {
+  for (const OldBlock& old : kOldBlocks) {
     if (block.size() != old.size) continue;
     const uint8_t* p = block.data();
     // The version and both names stand where they stand in the current block.
-    std::copy(p, p + fmt::kSecondNameOffset + fmt::kNameSize, info.bytes_.begin());
+    std::copy(p, p + kSecondNameOffset + kNameSize, info.bytes_.begin());
     info.SetWordA(bytes::LoadBigEndian16(p + old.wordA));
     info.SetWordB(bytes::LoadBigEndian16(p + old.wordB));
     info.SetServerSync(p[old.serverSync]);
-    std::copy(p + old.linkPath, p + old.linkPath + fmt::kLinkPathSize,
-              info.bytes_.begin() + fmt::kLinkPathOffset);
+    std::copy(p + old.linkPath, p + old.linkPath + kLinkPathSize,
+              info.bytes_.begin() + kLinkPathOffset);
     info.SetLinkMethod(bytes::LoadBigEndian16(p + old.linkMethod));
     info.SetLinkOption(bytes::LoadBigEndian16(p + old.linkOption));
     info.SetLinkDate(bytes::LoadBigEndian32(p + old.linkDate));
@@ -44,10 +39,10 @@ std::optional<DocumentAppInfo> DocumentAppInfo::Parse(std::span<const uint8_t> b
 }
 
 uint32_t DocumentAppInfo::linkDate() const {
-  return bytes::LoadBigEndian32(bytes_.data() + fmt::kLinkDateOffset);
+  return bytes::LoadBigEndian32(bytes_.data() + kLinkDateOffset);
 }
 void DocumentAppInfo::SetLinkDate(uint32_t v) {
-  bytes::StoreBigEndian32(bytes_.data() + fmt::kLinkDateOffset, v);
+  bytes::StoreBigEndian32(bytes_.data() + kLinkDateOffset, v);
 }
 
 uint16_t DocumentAppInfo::Word(std::size_t offset) const {
@@ -69,4 +64,4 @@ void DocumentAppInfo::SetText(std::size_t offset, std::size_t size, std::string_
   std::copy(text.begin(), text.end(), p);
 }
 
-}  // namespace brevora::scriv
+}  // namespace brevora::formats::document

@@ -1,5 +1,5 @@
 #pragma once
-// The image records of a handheld document (document_db_format.h) and the
+// The image records of a handheld document (database_format.h) and the
 // bitmap file image they carry.
 //
 //   BitmapFileImage: a 16-bit 5-6-5 bitmap file of `width` x `height` from
@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-namespace brevora::scriv {
+namespace brevora::formats::document {
 
 std::size_t BitmapStride(uint32_t width);
 std::vector<uint8_t> BitmapFileImage(uint32_t width, uint32_t height,
@@ -25,4 +25,4 @@ std::vector<uint8_t> ImageListRecord(std::size_t count);
 std::vector<std::vector<uint8_t>> ImageDataRecords(std::string_view name,
                                                    std::span<const uint8_t> bitmap);
 
-}  // namespace brevora::scriv
+}  // namespace brevora::formats::document

@@ -8,7 +8,7 @@
 
 #include "platform/text/line_reader.h"
 
-namespace brevora::doc {
+namespace brevora::formats::document {
 
 class LineCursor : public text::LineReader {
  public:
@@ -16,4 +16,4 @@ class LineCursor : public text::LineReader {
       : text::LineReader(text, text::kDesktopValueLines, start) {}
 };
 
-}  // namespace brevora::doc
+}  // namespace brevora::formats::document

@@ -1,12 +1,11 @@
-#include "conduits/document/record_codec.h"
+#include "formats/document/record_codec.h"
 
 #include <limits>
 #include <stdexcept>
 
-#include "conduits/document/document_db_format.h"
 #include "conversions/tabrelc.h"
 
-namespace brevora::scriv {
+namespace brevora::formats::document {
 
 std::span<const uint8_t> CompressRecord(std::span<const uint8_t> text,
                                         std::vector<uint8_t>& buffer) {
@@ -27,15 +26,21 @@ std::vector<uint8_t> CompressRecord(std::span<const uint8_t> text) {
   return std::vector<uint8_t>(out.begin(), out.end());
 }
 
-std::optional<std::vector<uint8_t>> DecompressRecord(std::span<const uint8_t> record) {
+std::vector<uint8_t> CompressRecord(std::string_view text) {
+  return CompressRecord(
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+std::optional<std::vector<uint8_t>> ExpandRecord(std::span<const uint8_t> record,
+                                                 const TextRecords& records) {
   if (record.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
     return std::nullopt;
-  std::vector<uint8_t> out(scriv_format::kExpansionRoom);
+  std::vector<uint8_t> out(records.expansionRoom);
   const int32_t n = DecompressString(record.data(), static_cast<int32_t>(record.size()), out.data(),
                                      static_cast<int32_t>(out.size()));
-  if (n < 0 || static_cast<std::size_t>(n) > scriv_format::kTextRecordSize) return std::nullopt;
+  if (n < 0 || static_cast<std::size_t>(n) > records.recordSize) return std::nullopt;
   out.resize(static_cast<std::size_t>(n));
   return out;
 }
 
-}  // namespace brevora::scriv
+}  // namespace brevora::formats::document
