@@ -2,122 +2,54 @@
 # Checks that every #include runs down the layers, never up or sideways:
 #   scripts/check_layers.sh          (run by ctest as layering_test)
 #
-# Every folder that holds .h or .cpp files has a line below: it may include
-# itself and what its line names, a folder (its own files, not its sub-folders,
-# which have lines of their own) or a single header. A folder without a line
-# fails the check, so a new folder gets its place when it is made; a line whose
+# Every folder that holds .h or .cpp files has a line in cmake/layers.txt, the
+# layer graph (read there what each kind of line means): it may include itself
+# and what its line names, a folder (its own files, not its sub-folders, which
+# have lines of their own) or a single header. A folder without a line fails
+# the check, so a new folder gets its place when it is made; a line whose
 # folder holds no code any more fails too.
 #
 # Test-only code is *_test.cpp, *_test_*.h, *_test_*.cpp and every file of the
-# test folders (tests_only below). It may also include testing/ and what
-# tests_also names for its folder; a test-only header (*_test_*.h) is included
-# by test-only code alone.
-#
-# The folders at the top, which no layer includes:
-#   testing/   helpers for the tests of every layer (test mains, fakes, the
-#              spawner of programs): they may include any layer; only tests
-#              include them, and the benchmarks the few helpers named in
-#              bench/'s line.
-#   bench/     benchmarks: any layer and bench/lib/ (their command line, work
-#              folder, timing and report); of the test helpers only the
-#              spawner, the recording form factory and the receiver's
-#              recording fakes, which have no test framework in them.
-#   fuzz/      libFuzzer targets: any layer, the command line of bench/lib/,
-#              the receiver's recording fakes and the album's scripted chooser.
-#   journey/   the journey test: any layer and testing/.
+# test folders. It may also include testing/, the test helpers of the folders
+# it may include and what the table's "also" line names for its folder; a
+# test-only header (*_test_*.h) is included by test-only code alone.
 # The build refuses the same includes (brevora_headers, cmake/BrevoraHeaders.cmake):
-# a target sees only the headers of what it links.
+# a target sees only the headers of what it links, and a layer links only
+# layers its line names (brevora_layer, cmake/BrevoraLayers.cmake).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-platform_all="platform/bytes platform/error platform/text platform/time platform/fs platform/registry platform/services platform/automation platform/windows"
-below_office="office core conversions $platform_all hotsync"
-declare -A allowed=(
-  # libbrevora-platform.so, from the bottom up, and the libraries on it.
-  [platform/bytes]=""
-  [platform/error]=""
-  [platform/text]=""
-  [platform/time]=""
-  [platform/fs]="platform/error platform/text platform/time"
-  [platform/registry]="platform/error platform/text platform/time platform/fs"
-  [platform/services]="platform/error platform/text platform/fs"
-  [platform/automation]="platform/error platform/text platform/time platform/fs platform/registry"
-  [platform/windows]="platform/error platform/text platform/time platform/fs platform/services"
-  [platform/serial]="platform/error platform/text platform/time platform/fs"
-  [platform/input]="platform/error platform/text platform/fs platform/services"
-  [hotsync]="$platform_all"
-  [hotsync/host]="hotsync $platform_all"
-  [platform/qt]="$platform_all"
-  # libtabrelc.so and libtabrelpc.so, the connectivity module.
-  [conversions]="$platform_all"
-  [core]="conversions $platform_all hotsync"
-  [office]="core conversions $platform_all hotsync"
-  [sheet]="$below_office"
-  [document]="$below_office"
-  [slides]="$below_office"
-  [frontend]="sheet document slides $below_office"
-  # The windows and the programs on the connectivity module.
-  [slides/dialog]="frontend sheet document slides $below_office platform/qt"
-  [frontend/forms]="frontend sheet document slides slides/dialog $below_office platform/qt"
-  [frontend/brevora]="frontend sheet document slides $below_office hotsync/host platform/qt"
-  [album]="slides $below_office"
-  [album/app]="album slides $below_office platform/qt"
-  # The receiver and the phone sync engine: the platform alone.
-  [remote]="$platform_all platform/serial platform/input"
-  [remote/app]="remote $platform_all platform/serial platform/input platform/qt"
-  [phonesync]="$platform_all platform/qt"
-  # The conduit framework sits on the platform and the hotsync layer alone;
-  # the conduits use it, it never uses them.
-  [conduits/framework]="$platform_all hotsync"
-  # The workbook conduit: the framework, the platform and the hotsync layer;
-  # of sheet/ only the desktop file's constants (the plug-in links no
-  # libtabrelpc.so).
-  [conduits/workbook]="conduits/framework sheet/tbr_format.h $platform_all hotsync"
-  # The document conduit: the framework, libtabrelc, the platform and the
-  # hotsync layer; of document/ and slides/ only the format constants and the
-  # FreeImage pieces it compiles in (the plug-in links no libtabrelpc.so).
-  [conduits/document]="conduits/framework document/handheld_format.h document/line_cursor.h document/scv_format.h
-                 slides/freeimage_init.h slides/freeimage_bitmap.h conversions $platform_all hotsync"
-)
-# Every folder of the layers above.
-layers="${!allowed[*]}"
-
-# Test folders: code that only tests (and, where named, benchmarks) use.
-tests_only="remote/testing conduits/framework/test_conduit conduits/framework/tests conduits/workbook/tests conduits/document/tests
-            testing journey"
-tests_only=" $(echo $tests_only) "
-# The receiver's recording fakes of the slide show and of the window.
-allowed[remote/testing]="remote $platform_all platform/serial platform/input"
-# TextTest, the framework's test conduit, and the framework's tests.
-allowed[conduits/framework/test_conduit]="conduits/framework $platform_all hotsync"
-allowed[conduits/framework/tests]="conduits/framework conduits/framework/test_conduit $platform_all hotsync
-                                  hotsync/host"
-# The conduits' tests; their interop tests link libtabrelpc.so too.
-allowed[conduits/workbook/tests]="conduits/workbook conduits/framework conduits/framework/tests sheet $below_office hotsync/host"
-allowed[conduits/document/tests]="conduits/document conduits/framework conduits/framework/tests document slides conversions $platform_all
-                            hotsync hotsync/host"
-
-# The top (see above).
-allowed[testing]="$layers"
-allowed[bench/lib]="$platform_all"
-allowed[bench]="$layers bench/lib testing/spawn.h testing/fake_forms.h remote/testing"
-allowed[fuzz]="$layers bench/lib testing/scripted_chooser.h remote/testing"
-allowed[journey]="$layers"
-
-# What the tests of a folder may include beyond the folder's own line.
-declare -A tests_also=(
-  # The engine reaches the connectivity module by ProgID only; its tests
-  # check what the module made.
-  [phonesync]="core slides"
-  [remote]="remote/testing"
-  [remote/app]="remote/testing"
-)
-
-# A folder's test helpers (<folder>/testing/*_test_support.h) are test-only
-# code with the folder's line; test-only code may include the helpers of every
-# folder it may include.
-for folder in core document frontend frontend/forms hotsync phonesync sheet slides; do
+# The table (cmake/layers.txt): its entries, continuation lines joined, with
+# the names of "let" entries expanded.
+table=cmake/layers.txt
+declare -A allowed=() tests_also=() names=()
+tests_only=" "
+helpers=""
+expand() {
+  local word out=""
+  for word in $1; do
+    if [[ $word == \$* ]]; then out+=" ${names[${word#\$}]-}"; else out+=" $word"; fi
+  done
+  echo "$out"
+}
+while IFS= read -r entry; do
+  kind=${entry%% *}
+  rest=${entry#* }
+  folder=${rest%%:*}
+  [ "$kind" = "helpers:" ] && { helpers=${entry#helpers:}; continue; }
+  # $layers: the folders of the layer entries, which come first.
+  [[ $kind == layer || $kind == let || -n ${names[layers]+set} ]] || names[layers]="${!allowed[*]}"
+  value=$(expand "${rest#*:}")
+  case $kind in
+    let) names[$folder]=$value ;;
+    layer | top) allowed[$folder]=$value ;;
+    tests) allowed[$folder]=$value; tests_only+="$folder " ;;
+    also) tests_also[$folder]=$value ;;
+    *) echo "$table: an entry of unknown kind: $entry" >&2; exit 1 ;;
+  esac
+done < <(sed -e '/^#/d' -e '/^[[:space:]]*$/d' "$table" | awk '/^ /{line = line $0; next} {if (line != "") print line; line = $0} END {if (line != "") print line}')
+for folder in $helpers; do
   allowed[$folder/testing]="$folder ${allowed[$folder]} ${tests_also[$folder]:-}"
   tests_only+="$folder/testing "
 done
@@ -139,14 +71,14 @@ while IFS= read -r file; do
   [ -f "$file" ] || continue
   folder=${file%/*}
   if [ "$folder" = "$file" ] || [ -z "${allowed[$folder]+set}" ]; then
-    fail "$file is in a folder scripts/check_layers.sh does not know: give the folder its line there"
+    fail "$file is in a folder $table does not know: give the folder its line there"
     continue
   fi
   files+=("$file")
   has_code[$folder]=1
 done < <(git ls-files '*.h' '*.cpp')
 for folder in "${!allowed[@]}"; do
-  [ -n "${has_code[$folder]:-}" ] || fail "scripts/check_layers.sh has a line for $folder, which holds no code"
+  [ -n "${has_code[$folder]:-}" ] || fail "$table has a line for $folder, which holds no code"
 done
 
 # Each include of a file of the tree, as "file<TAB>included".

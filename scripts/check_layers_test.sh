@@ -8,7 +8,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export BREVORA_HOME=$work/home
 mkdir -p "$BREVORA_HOME" "$work/tree/scripts"
-cp "$root/scripts/check_layers.sh" "$work/tree/scripts/"
+mkdir -p "$work/tree/cmake" && cp "$root/scripts/check_layers.sh" "$work/tree/scripts/" && cp "$root/cmake/layers.txt" "$work/tree/cmake/"
 (cd "$root" && git ls-files -z '*.h' '*.cpp' | xargs -0 cp --parents -t "$work/tree")
 cd "$work/tree"
 git init -q . && git add -A
@@ -70,7 +70,7 @@ case_ "the benchmarks' library is below the benchmarks" \
   "bench/lib/timing.cpp includes \"bench/pictures.h\" from a layer it may not use" \
   "inc bench/lib/timing.cpp bench/pictures.h"
 case_ "a folder without a line" \
-  "newfolder/piece.cpp is in a folder scripts/check_layers.sh does not know" \
+  "newfolder/piece.cpp is in a folder cmake/layers.txt does not know" \
   "mkdir newfolder && echo '#include \"core/session.h\"' > newfolder/piece.cpp"
 case_ "a line without a folder" "has a line for journey, which holds no code" "git rm -rq journey"
 case_ "a doubled slash is the same path" "core/session.cpp includes \"sheet/workbook.h\"" \

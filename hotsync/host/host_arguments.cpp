@@ -91,7 +91,15 @@ HostCommandLine SyncLine(const std::vector<std::string>& arguments) {
   options.device = v.at("--device");
   if (v.contains("--user")) {
     const auto user = CodePage(v.at("--user"));
-    if (!user || user->empty()) return Usage("--user needs a name the code page can hold");
+    if (!user) return Usage("--user needs a name the code page can hold");
+    // An empty name is a name the user list refuses, as it refuses a long one
+    // (an empty user would otherwise read as no --user at all).
+    if (user->empty()) {
+      HostCommandLine refused;
+      refused.kind = Kind::kFailure;
+      refused.problem = "A HotSync user needs a name.";
+      return refused;
+    }
     options.user = *user;
   }
   if (v.contains("--fail-call")) {

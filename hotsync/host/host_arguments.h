@@ -49,7 +49,8 @@ struct HostCommandLine {
 using LibraryResolver = std::function<std::optional<std::string>(const std::string&)>;
 
 // `arguments` are the program's arguments after its name. Register's library
-// is resolved before the names are checked: a missing one is a kFailure.
+// is resolved before the names are checked: a missing one is a kFailure, as
+// is sync's empty --user.
 HostCommandLine ParseHostCommandLine(const std::vector<std::string>& arguments,
                                      const LibraryResolver& resolve);
 
