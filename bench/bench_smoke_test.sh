@@ -13,9 +13,13 @@ mkdir -p "$BREVORA_HOME" "$TMPDIR"
 failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
+# A text of a few records for palmdoc --file.
+for i in $(seq 1 200); do echo "Line $i of a small text, with a few words to compress."; done >"$home/text.txt"
+
 # program | tiny options
 benches=(
   "palmdoc|--text 20000 --one-call 5000 --repeat 1"
+  "palmdoc|--file $home/text.txt --repeat 1"
   "pdb|--records 50 --small-files 20 --repeat 1"
   "workbook|--cells 300 --database-cells 300 --repeat 1"
   "document|--text 20000 --repeat 1"
@@ -53,6 +57,10 @@ for entry in "${benches[@]}"; do
   left=$(leftovers)
   [ -z "$left" ] || { fail "$program left: $left"; find "$TMPDIR" -mindepth 1 -maxdepth 1 ! -name results.tsv -exec rm -rf {} +; }
 done
+
+# A text that is not there is refused (exit 1), not taken for an empty one.
+"$bin/palmdoc" --file "$home/missing.txt" --repeat 1 >/dev/null 2>&1; rc=$?
+[ $rc -eq 1 ] || fail "palmdoc --file of a missing file: exit $rc, not 1"
 
 # Killed in the middle: the work folder goes all the same.
 for signal in TERM INT; do

@@ -1,6 +1,8 @@
 // palmdoc: speed of the PalmDOC codec of libtabrelc on generated English text,
 // (a) record by record (4,096-byte records, as document databases store them)
-// and (b) a 1 MB text in one call; also the compression ratio. Every result is
+// and (b) a 1 MB text in one call; also the compression ratio. With --file the
+// records of (a) are those of the file's text (any text: real prose is less
+// repetitive than the generated one) and (b) is left out. Every result is
 // checked: expanding the compressed form must give the text back.
 // Beside (a), in the same rounds, the same records through the peers found when
 // the benchmark was built: LZ4 HC at level 9 and zstd at level 1 (each with a
@@ -10,7 +12,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -123,6 +127,22 @@ class Pieces {
   size_t piece_;
 };
 
+// The whole of a text file, for --file.
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) Fail("cannot open " + path);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) Fail("cannot read " + path);
+  if (text.empty()) Fail(path + " is empty");
+  return text;
+}
+
+// The last part of a path, naming the text in the figures.
+std::string FileName(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 double Mb(const std::string& text) { return static_cast<double>(text.size()) / 1e6; }
 
 void CompressRound(const Codec& codec, const Pieces& pieces, Run& run) {
@@ -181,11 +201,14 @@ int main(int argc, char** argv) {
   int64_t record = 4096;
   int64_t one_call = 1 << 20;
   int rounds = 5;
+  std::string file;
   CommandLine line(
       "palmdoc",
-      "Speed of PalmDOC compression and expansion on generated English text, record by record and\n"
-      "in one call, beside LZ4 HC-9 and zstd -1 on the same records in the same rounds.");
+      "Speed of PalmDOC compression and expansion on generated English text (or a file's), record\n"
+      "by record and in one call, beside LZ4 HC-9 and zstd -1 on the same records in the same\n"
+      "rounds.");
   line.Count("text", "bytes of text cut into records for (a)", &text_bytes, 1, int64_t{1} << 30);
+  line.Path("file", "cut this file's text into the records of (a) instead; no (b)", &file);
   line.Count("record", "bytes of a record in (a)", &record, 1, 1 << 20);
   line.Count("one-call", "bytes of the text compressed in one call in (b)", &one_call, 1, 64 << 20);
   line.Count("repeat", "rounds; the best is printed, the table also has median and worst", &rounds,
@@ -193,8 +216,10 @@ int main(int argc, char** argv) {
   line.ParseOrExit(argc, argv);
   Report report("palmdoc", line.ResultsPath());
 
-  const std::string records = EnglishText(static_cast<size_t>(text_bytes), 2024);
-  const std::string whole = EnglishText(static_cast<size_t>(one_call), 7);
+  const bool generated = file.empty();
+  const std::string records =
+      generated ? EnglishText(static_cast<size_t>(text_bytes), 2024) : ReadText(file);
+  const std::string whole = generated ? EnglishText(static_cast<size_t>(one_call), 7) : "";
   const Codec palmdoc = PalmDoc();
   const std::vector<Codec> peers = Peers();
 
@@ -213,24 +238,27 @@ int main(int argc, char** argv) {
   // (b)
   const Pieces whole_piece(whole, whole.size());
   Run one;
-  for (int r = 0; r < rounds; ++r) CompressRound(palmdoc, whole_piece, one);
-  for (int r = 0; r < rounds; ++r) ExpandRound(palmdoc, whole_piece, one);
+  for (int r = 0; generated && r < rounds; ++r) CompressRound(palmdoc, whole_piece, one);
+  for (int r = 0; generated && r < rounds; ++r) ExpandRound(palmdoc, whole_piece, one);
 
-  const std::string record_text = Grouped(record) + "-byte records";
+  const std::string record_text =
+      Grouped(record) + "-byte records" + (generated ? "" : " of " + FileName(file));
   char sizes[64];
-  std::snprintf(sizes, sizeof sizes, ", %g MB text", static_cast<double>(text_bytes) / 1e6);
+  std::snprintf(sizes, sizeof sizes, ", %g MB text", static_cast<double>(records.size()) / 1e6);
   char whole_size[64];
   std::snprintf(whole_size, sizeof whole_size, "(b) %g MB text in one call",
                 static_cast<double>(one_call) / (1 << 20));
   std::printf("PalmDOC codec, one core, best of %d rounds\n", rounds);
   PrintLine(("(a) " + record_text + sizes).c_str(), records, own);
-  PrintLine(whole_size, whole, one);
+  if (generated) PrintLine(whole_size, whole, one);
   if (peers.empty()) {
     report.Figure("compress, " + record_text, own.compress_mb_s, "MB/s");
     report.Figure("expand, " + record_text, own.expand_mb_s, "MB/s");
   }
-  report.Figure("compress, one call", one.compress_mb_s, "MB/s");
-  report.Figure("expand, one call", one.expand_mb_s, "MB/s");
+  if (generated) {
+    report.Figure("compress, one call", one.compress_mb_s, "MB/s");
+    report.Figure("expand, one call", one.expand_mb_s, "MB/s");
+  }
   if (peers.empty()) std::printf("peers: none (built without liblz4-dev and libzstd-dev)\n");
   for (size_t p = 0; p < peers.size(); ++p) {
     PrintLine(("    " + peers[p].name + ", the records of (a)").c_str(), records, peer_runs[p]);

@@ -1,13 +1,20 @@
 // CompressString: the encodings it must choose, checked by hand on small cases
 // and against a plain, slow implementation of the search (grow the run one byte
 // at a time, taking for each length the oldest window position where it occurs)
-// on random and adversarial inputs.
+// on random and adversarial inputs, on real prose and on the licence texts of
+// the system; the output on a table of real and adversarial inputs is pinned by
+// digests, so that it stays byte for byte what documents already hold.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "conversions/palmdoc_test_prose.h"
 #include "conversions/tabrelc.h"
 
 namespace {
@@ -355,6 +362,153 @@ TEST(CompressString, FullDestinationGivesMinusOneAndNoWritePastIt) {
   EXPECT_EQ(CompressString(src.data(), static_cast<int32_t>(src.size()), dst.data(),
                            static_cast<int32_t>(needed)),
             static_cast<int32_t>(needed));
+}
+
+// FNV-1a, 64 bits.
+uint64_t Digest(const Bytes& b) {
+  uint64_t h = 0xCBF29CE484222325ull;
+  for (uint8_t c : b) h = (h ^ c) * 0x100000001B3ull;
+  return h;
+}
+
+// 4,096 bytes over 16 letters in which no 3 bytes occur twice (a de Bruijn
+// sequence of order 3): no run to copy anywhere.
+Bytes NoRepeatedTriple() {
+  Bytes out;
+  int a[8] = {};
+  // The standard recursion (Lyndon words whose length divides 3).
+  auto db = [&](auto&& self, int t, int p) -> void {
+    if (t > 3) {
+      if (3 % p == 0)
+        for (int j = 1; j <= p; ++j) out.push_back(static_cast<uint8_t>('a' + a[j]));
+      return;
+    }
+    a[t] = a[t - p];
+    self(self, t + 1, p);
+    for (int j = a[t - p] + 1; j < 16; ++j) {
+      a[t] = j;
+      self(self, t + 1, t);
+    }
+  };
+  db(db, 1, 1);
+  return out;
+}
+
+// The inputs whose compressed form is pinned: real prose cut at and around the
+// record size, runs, text without any run, blanks, binary, and the 2,047-byte
+// window edge. Random bytes come straight from the engine (the same on every
+// library).
+std::vector<std::pair<std::string, Bytes>> PinnedInputs() {
+  const Bytes prose(palmdoc_test::kProse.begin(), palmdoc_test::kProse.end());
+  auto prefix = [&](size_t n) {
+    return Bytes(prose.begin(), prose.begin() + static_cast<long>(n));
+  };
+  std::mt19937 rng(39);
+  auto random = [&](size_t n, uint8_t mask, uint8_t base) {
+    Bytes out(n);
+    for (auto& c : out) c = static_cast<uint8_t>(base + (rng() & mask));
+    return out;
+  };
+  std::vector<std::pair<std::string, Bytes>> inputs = {
+      {"prose, first record", prefix(4096)},
+      {"prose, second record", Bytes(prose.begin() + 4096, prose.end())},
+      {"prose, 4,095 bytes", prefix(4095)},
+      {"prose, 4,097 bytes", prefix(4097)},
+      {"prose, all in one call", prose},
+      {"prose, 2,047 bytes", prefix(2047)},
+      {"prose, 2,048 bytes", prefix(2048)},
+      {"run of one letter", Bytes(4096, 'a')},
+      {"run of 0x00", Bytes(4096, 0x00)},
+      {"run of 0xFF", Bytes(4096, 0xFF)},
+      {"all blanks", Bytes(4096, ' ')},
+      {"all blanks, 4,097", Bytes(4097, ' ')},
+      {"no repeated 3 bytes", NoRepeatedTriple()},
+      {"binary", random(4096, 0xFF, 0)},
+      {"binary, high bytes", random(4096, 0x7F, 0x80)},
+      {"two letters", random(4096, 0x01, 'a')},
+      {"blanks and capitals", random(4096, 0x03, 0x1F)},  // 0x1F..0x22 with a blank among them
+      {"window edge, 2,046", MarkerAtDistance(2046)},
+      {"window edge, 2,047", MarkerAtDistance(2047)},
+      {"window edge, 2,048", MarkerAtDistance(2048)},
+  };
+  // A block of random letters repeated at distances on both sides of the window edge.
+  for (const size_t period : {2046u, 2047u, 2048u}) {
+    Bytes block = random(period, 0x0F, 'a');
+    Bytes twice = block;
+    twice.insert(twice.end(), block.begin(), block.end());
+    inputs.emplace_back("block repeated after " + std::to_string(period), twice);
+  }
+  // Prose with every line end a bare CR, blanks doubled, and 0x00 / high bytes strewn in.
+  Bytes odd = prose;
+  for (size_t i = 0; i < odd.size(); i += 97) odd[i] = i % 2 ? 0x00 : 0xE9;
+  inputs.emplace_back("prose with 0x00 and high bytes", odd);
+  return inputs;
+}
+
+// The digests of the compressed forms of PinnedInputs.
+const std::map<std::string, uint64_t>& PinnedDigests() {
+  static const std::map<std::string, uint64_t> digests = {
+      {"prose, first record", 0x6AD987B35910289Dull},
+      {"prose, second record", 0xC5FB41D045455188ull},
+      {"prose, 4,095 bytes", 0x65E614A78C44E41Dull},
+      {"prose, 4,097 bytes", 0x9FCA52C056753927ull},
+      {"prose, all in one call", 0xEC064875125C5B19ull},
+      {"prose, 2,047 bytes", 0xE557430DACB5DE43ull},
+      {"prose, 2,048 bytes", 0x6925123C790873C6ull},
+      {"run of one letter", 0x3170182A48AE1EE8ull},
+      {"run of 0x00", 0x5757B0EC4CD344B0ull},
+      {"run of 0xFF", 0x60BB8DE920550A1Cull},
+      {"all blanks", 0x927462849D2FB71Aull},
+      {"all blanks, 4,097", 0x9270BC849D2C6731ull},
+      {"no repeated 3 bytes", 0x77D8D481E360FE65ull},
+      {"binary", 0x39DB41AF7EA0C1EBull},
+      {"binary, high bytes", 0x3457D53786A169C1ull},
+      {"two letters", 0xAEBFA0BD2BDB0639ull},
+      {"blanks and capitals", 0x40237282ACEB62B6ull},
+      {"window edge, 2,046", 0x53CE2E2F2F538C73ull},
+      {"window edge, 2,047", 0xC90896C1D21D01AAull},
+      {"window edge, 2,048", 0x8A25C8010B8FE8E0ull},
+      {"block repeated after 2046", 0x59E0F10A9E63064Bull},
+      {"block repeated after 2047", 0xC1A2F164DA760046ull},
+      {"block repeated after 2048", 0xD3971CAF6138131Dull},
+      {"prose with 0x00 and high bytes", 0xB1853DE5652714D6ull},
+  };
+  return digests;
+}
+
+TEST(CompressString, OutputOfPinnedInputsIsUnchanged) {
+  const auto& digests = PinnedDigests();
+  for (const auto& [name, src] : PinnedInputs()) {
+    const Bytes packed = Compress(src);
+    EXPECT_EQ(Hex(packed), Hex(ReferenceCompress(src))) << name;
+    const auto pinned = digests.find(name);
+    EXPECT_TRUE(pinned != digests.end() && pinned->second == Digest(packed))
+        << name << ": digest 0x" << std::hex << Digest(packed);
+    EXPECT_EQ(Expand(packed, src.size()), ExpectedRoundTrip(src)) << name;
+  }
+}
+
+// The licence texts a Debian system carries, in 4,096-byte records as a
+// document stores them: ordinary English prose. Skipped where there are none.
+TEST(CompressString, MatchesReferenceOnTheSystemsLicenceTexts) {
+  const std::filesystem::path folder = "/usr/share/common-licenses";
+  std::error_code error;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (entry.is_regular_file() && !entry.is_symlink()) files.push_back(entry.path());
+  }
+  if (files.empty()) GTEST_SKIP() << "no licence texts in " << folder;
+  for (const auto& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    const Bytes text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (size_t at = 0; at < text.size(); at += 4096) {
+      const Bytes record(text.begin() + static_cast<long>(at),
+                         text.begin() + static_cast<long>(std::min(text.size(), at + 4096)));
+      const Bytes packed = Compress(record);
+      ASSERT_EQ(Hex(packed), Hex(ReferenceCompress(record))) << file << " at " << at;
+      ASSERT_EQ(Expand(packed, record.size()), ExpectedRoundTrip(record)) << file << " at " << at;
+    }
+  }
 }
 
 TEST(CompressString, RejectsBadArguments) {

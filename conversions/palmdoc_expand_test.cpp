@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "conversions/palmdoc_test_prose.h"
 #include "conversions/tabrelc.h"
 
 namespace {
@@ -162,6 +163,34 @@ TEST(DecompressString, DamagedRecordsNeverOverrun) {
     const Result r = Expand(damaged, cap);
     EXPECT_LE(r.n, static_cast<int32_t>(cap));
   }
+}
+
+// What damaged real prose expands to (-1, or so many bytes of what text) is
+// pinned by one digest over 3,000 damaged records: flipped bytes, cut ends,
+// rooms too small, each a fault a file or handheld may bring.
+TEST(DecompressString, DamagedProseGivesWhatItAlwaysGave) {
+  const Bytes text(palmdoc_test::kProse.begin(), palmdoc_test::kProse.begin() + 4096);
+  Bytes packed(2 * text.size());
+  packed.resize(
+      static_cast<size_t>(CompressString(text.data(), static_cast<int32_t>(text.size()),
+                                         packed.data(), static_cast<int32_t>(packed.size()))));
+  std::mt19937 rng(39);  // numbers straight from the engine: the same on every library
+  uint64_t digest = 0xCBF29CE484222325ull;  // FNV-1a, 64 bits
+  auto add = [&](uint8_t c) { digest = (digest ^ c) * 0x100000001B3ull; };
+  int failures = 0;
+  for (int i = 0; i < 3000; ++i) {
+    Bytes damaged = packed;
+    for (int k = 0; k < 1 + i % 3; ++k)
+      damaged[rng() % damaged.size()] = static_cast<uint8_t>(rng());
+    damaged.resize(damaged.size() - rng() % 3);
+    const size_t cap = i % 4 ? text.size() + 64 : rng() % (text.size() + 64);
+    const Result r = Expand(damaged, cap);
+    failures += r.n < 0;
+    for (int shift = 0; shift < 32; shift += 8) add(static_cast<uint8_t>(r.n >> shift));
+    for (uint8_t c : r.out) add(c);
+  }
+  EXPECT_GT(failures, 100);  // the faults are found, not only survived
+  EXPECT_EQ(digest, 0xDCB5C5857C5D4539ull) << std::hex << digest;
 }
 
 TEST(DecompressString, RejectsBadArguments) {

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs every benchmark of bench/ and prints one table of their figures, each
 # with its best, median and worst run and, where a peer was measured in the same run
-# (LZ4 and zstd beside PalmDOC, read() beside the database read, a stat walk
+# (LZ4 and zstd beside PalmDOC, on generated text and on the licence texts of
+# /usr/share/common-licenses when the system has them, read() beside the
+# database read, a stat walk
 # beside the HotSync, write+fsync+rename beside the import), the peer's figure
 # and the speed against it (above 1: faster than the peer).
 #   scripts/bench.sh [--quick] [--build DIR]
@@ -29,6 +31,7 @@ bin="$build/bin"
 # program | options for a full run | options for --quick
 benches=(
   "palmdoc||--text 1000000 --one-call 262144 --repeat 3"
+  "palmdoc|--file @licences@|--file @licences@ --repeat 3"
   "pdb||--records 2000 --small-files 500 --repeat 3"
   "workbook||--cells 20000 --database-cells 20000 --repeat 3"
   "document||--text 400000 --repeat 3"
@@ -50,7 +53,15 @@ for entry in "${benches[@]}"; do
 done
 
 results=$(mktemp "${TMPDIR:-/tmp}/brevora-bench-results-XXXXXX")
-trap 'rm -f "$results"' EXIT
+texts=$(mktemp -d "${TMPDIR:-/tmp}/brevora-bench-texts-XXXXXX")
+trap 'rm -f "$results"; rm -rf "$texts"' EXIT
+# Real prose for PalmDOC: the licence texts one after the other (the files
+# themselves, not the links between their names).
+licences=""
+if [ -d /usr/share/common-licenses ]; then
+  find /usr/share/common-licenses -maxdepth 1 -type f -print0 | sort -z | xargs -0 -r cat >"$texts/licences.txt"
+  [ -s "$texts/licences.txt" ] && licences="$texts/licences.txt"
+fi
 log="$build/bench.log"
 : >"$log"
 status=0
@@ -59,6 +70,10 @@ for entry in "${benches[@]}"; do
   program=${entry%%|*}
   rest=${entry#*|}
   if [ "$quick" -eq 1 ]; then options=${rest#*|}; else options=${rest%%|*}; fi
+  if [[ $options == *@licences@* ]]; then
+    [ -n "$licences" ] || { echo "skipping $program $options: no /usr/share/common-licenses" >&2; continue; }
+    options=${options//@licences@/$licences}
+  fi
   echo "running $program $options" >&2
   echo "=== $program $options" >>"$log"
   # shellcheck disable=SC2086  # the options are words

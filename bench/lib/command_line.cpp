@@ -75,6 +75,14 @@ void CommandLine::Counts(std::string name, std::string help, std::vector<int64_t
        }});
 }
 
+void CommandLine::Path(std::string name, std::string help, std::string* value) {
+  Add({"--" + name, "PATH", std::move(help), *value, [=](std::string_view v) {
+         if (v.empty()) return false;
+         *value = std::string(v);
+         return true;
+       }});
+}
+
 void CommandLine::Flag(std::string name, std::string help, bool* value) {
   Add({"--" + name, "", std::move(help), "", [=](std::string_view) {
          *value = true;

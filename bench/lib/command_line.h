@@ -1,6 +1,6 @@
 #pragma once
 // The command line of a benchmark: the options it declares (sizes, lists of
-// sizes, repeat counts, flags), each bound to a variable that holds its
+// sizes, repeat counts, paths, flags), each bound to a variable that holds its
 // default, and the usage text made from them. Every benchmark also takes
 // --help (the usage on stdout, exit 0) and --results FILE (its figures
 // appended to FILE as rows, for scripts/bench.sh). Anything else on the line,
@@ -30,6 +30,8 @@ class CommandLine {
   // --name N,N,...: one or more whole numbers from `min` to `max`, in the order given.
   void Counts(std::string name, std::string help, std::vector<int64_t>* values, int64_t min = 1,
               int64_t max = std::numeric_limits<int32_t>::max());
+  // --name PATH: a path (not empty); *value holds the default, empty for none.
+  void Path(std::string name, std::string help, std::string* value);
   // --name: sets *value to true.
   void Flag(std::string name, std::string help, bool* value);
   // A bare word on the line (not an option) that sets *value to true.

@@ -14,6 +14,7 @@ struct Values {
   int64_t records = 10000;
   int repeat = 5;
   std::vector<int64_t> sizes = {500, 2000};
+  std::string text;
   bool quiet = false;
   bool big = false;
   bool operator==(const Values&) const = default;
@@ -31,6 +32,7 @@ Parsed ParseLine(const std::vector<std::string>& args) {
   line.Count("records", "records", &parsed.values.records, 1, 1000000);
   line.Count("repeat", "runs", &parsed.values.repeat, 1, 100);
   line.Counts("sizes", "sizes", &parsed.values.sizes, 1, 100000);
+  line.Path("text", "a text file", &parsed.values.text);
   line.Flag("quiet", "less", &parsed.values.quiet);
   line.Word("big", "the big one only", &parsed.values.big);
   parsed.outcome = line.Parse(args);
@@ -73,6 +75,8 @@ TEST(CommandLine, SetsWhatTheLineSays) {
        {"--repeat", "3", "--repeat", "4"},
        with([](Values& v) { v.repeat = 4; }),
        ""},
+      {"a path", {"--text", "/tmp/a b.txt"}, with([](Values& v) { v.text = "/tmp/a b.txt"; }), ""},
+      {"a path after =", {"--text=x"}, with([](Values& v) { v.text = "x"; }), ""},
       {"a flag", {"--quiet"}, with([](Values& v) { v.quiet = true; }), ""},
       {"a word", {"big"}, with([](Values& v) { v.big = true; }), ""},
       {"results file",
@@ -112,6 +116,8 @@ TEST(CommandLine, RefusesWhatItDoesNotKnow) {
       {{"--sizes", "1,,2"}, "bad value for --sizes: \"1,,2\" (N,N,...)"},
       {{"--sizes", "1,"}, "bad value for --sizes: \"1,\" (N,N,...)"},
       {{"--sizes", ",1"}, "bad value for --sizes: \",1\" (N,N,...)"},
+      {{"--text"}, "--text needs a value (PATH)"},
+      {{"--text="}, "bad value for --text: \"\" (PATH)"},
       {{"--quiet=yes"}, "--quiet takes no value"},
       {{"--help=1"}, "--help takes no value"},
       {{"--results"}, "--results needs a value (FILE)"},
