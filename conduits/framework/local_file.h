@@ -37,6 +37,9 @@ class CLocalFile {
   // 64 MiB: far beyond what a handheld database of 65,535 records can take.
   static constexpr uint64_t kDefaultMaxBytes = uint64_t{64} << 20;
 
+  // How the lines handed out end.
+  static constexpr text::LineRules kLineRules = text::kDesktopLines;
+
   explicit CLocalFile(uint64_t maxBytes = kDefaultMaxBytes) : maxBytes_(maxBytes) {}
   CLocalFile(const CLocalFile&) = delete;
   CLocalFile& operator=(const CLocalFile&) = delete;
@@ -89,7 +92,7 @@ class CLocalFile {
 
  private:
   static text::LineReader Lines(std::string_view text) {
-    return text::LineReader(text, text::kDesktopLines);
+    return text::LineReader(text, kLineRules);
   }
 
   uint64_t maxBytes_;

@@ -1,9 +1,15 @@
 #include "conduits/workbook/local_workbook.h"
 
+#include "formats/workbook/tbr_format.h"
+
 namespace brevora::tabrel {
 using namespace formats::workbook;
 
 namespace {
+
+// The framework's lines end as the conduit's read rules say.
+static_assert(conduit::CLocalFile::kLineRules.ends == tbr_format::kConduitTbrRules.header.ends &&
+              conduit::CLocalFile::kLineRules.ends == tbr_format::kConduitTbrRules.cells.ends);
 
 TbrFileLayout FileLayout(LocalWorkbook::Layout layout) {
   switch (layout) {

@@ -10,6 +10,7 @@
 #include "conduits/workbook/local_workbook.h"
 #include "conduits/workbook/workbook_copy.h"
 #include "formats/workbook/numbers.h"
+#include "formats/workbook/tbr_format.h"
 #include "hotsync/sync_manager.h"
 
 namespace brevora::tabrel {
@@ -20,8 +21,6 @@ using conduit::DesktopHeader;
 using conduit::LinkInfo;
 
 namespace {
-
-constexpr uint16_t kNewestDesktopVersion = 9;
 
 class TabrelClasses : public conduit::ConduitClasses {
  public:
@@ -61,7 +60,8 @@ std::optional<DesktopHeader> ReadWorkbookHeader(const std::string& path) {
   const auto lines = file.ReadModifiedLines();
   if (!lines) return std::nullopt;
   const auto version = ParseInteger(lines->versionText);
-  if (!version || *version < 0 || *version > kNewestDesktopVersion) return std::nullopt;
+  if (!version || !tbr_format::TakesVersion(tbr_format::kConduitTbrRules, *version))
+    return std::nullopt;
   DesktopHeader header;
   header.modified = lines->modified;
   header.version = static_cast<uint16_t>(*version);

@@ -3,7 +3,8 @@
 // the cell lines, read from numbered lines and written into a text. Numbers
 // are decimal, "flag" lines "1" or "0", a quoted item a double quote, the text
 // and a double quote; lines end in CR LF. The desktop program reads the same
-// file value by value (tbr_reader.h); this reader takes it line by line.
+// file value by value (tbr_reader.h); this reader takes it line by line, the
+// lines ending as tbr_format::kConduitTbrRules say.
 //
 // V8 (versions 8 and 9; tbr_format.h describes version 9 as the desktop
 // program writes it):

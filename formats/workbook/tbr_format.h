@@ -40,6 +40,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/text/line_reader.h"
+
 namespace brevora::formats::workbook::tbr_format {
 
 inline constexpr int16_t kVersion = 9;  // what writers write; readers take 9 and lower
@@ -68,6 +70,27 @@ constexpr TbrLayout TbrLayoutOf(int version) {
   if (version == 5) return {false, true, false, true, 20, true, true};
   if (version == 4) return {false, true, true, true, 0, true, false};
   return {false, false, true, true, 0, true, false};
+}
+
+// Where the two readers of the file differ, named once. The desktop program
+// takes the header value by value, and a CR on its own ends a value as a line
+// break does; the conduit takes the header line by line, and a CR on its own
+// stays a byte of its line. Both cut the cell lines alike (a CR on its own
+// stays in its line). Both refuse a version above kVersion; the conduit also
+// one below 0, where the desktop program reads any older version by
+// TbrLayoutOf (a version below -32768 fails its rounding).
+struct TbrReadRules {
+  text::LineRules header;  // how a header value (desktop) or line (conduit) ends
+  text::LineRules cells;   // how a cell line ends
+  int oldestVersion;       // the oldest version taken
+};
+inline constexpr TbrReadRules kDesktopTbrRules{text::kDesktopValueLines, text::kDesktopLines,
+                                               -32768};
+inline constexpr TbrReadRules kConduitTbrRules{text::kDesktopLines, text::kDesktopLines, 0};
+
+// Whether a side with `rules` reads a file of `version`.
+constexpr bool TakesVersion(const TbrReadRules& rules, int64_t version) {
+  return version >= rules.oldestVersion && version <= kVersion;
 }
 
 inline constexpr char kCommaSeparator = ',';

@@ -10,15 +10,6 @@ namespace brevora::formats::workbook {
 
 namespace {
 
-// A value of the header ends at a line break, a CR on its own among them; a
-// cell line keeps a CR on its own as a byte of its fields.
-constexpr text::LineRules kHeaderRule = text::kDesktopValueLines;
-constexpr text::LineRules kCellRule = text::kDesktopLines;
-
-bool IsLineEnd(std::string_view data, std::size_t pos) {
-  return text::LineBreakAt(data, pos, kHeaderRule.ends) > 0;
-}
-
 // What stops the header's reading, carried from where it is met to ReadHeader.
 struct Stop {
   TbrFault fault;
@@ -34,6 +25,10 @@ double Rounded(double value, double low, double high) {
 }
 
 }  // namespace
+
+bool TbrReader::IsLineEnd(std::size_t pos) const {
+  return text::LineBreakAt(data_, pos, rules_.header.ends) > 0;
+}
 
 TbrReader::HeaderInfo TbrReader::ReadHeader(HeaderRecord& header) {
   HeaderInfo info;
@@ -101,24 +96,21 @@ std::string_view TbrReader::NextValue() {
   std::string_view value;
   if (data_[pos_] == tbr_format::kQuote) {
     const std::size_t start = ++pos_;
-    while (pos_ < data_.size() && data_[pos_] != tbr_format::kQuote && !IsLineEnd(data_, pos_))
-      ++pos_;
+    while (pos_ < data_.size() && data_[pos_] != tbr_format::kQuote && !IsLineEnd(pos_)) ++pos_;
     value = data_.substr(start, pos_ - start);
     if (pos_ < data_.size() && data_[pos_] == tbr_format::kQuote) ++pos_;
     // Anything between the closing quote and the separator is passed over.
-    while (pos_ < data_.size() && data_[pos_] != tbr_format::kValueSeparator &&
-           !IsLineEnd(data_, pos_))
+    while (pos_ < data_.size() && data_[pos_] != tbr_format::kValueSeparator && !IsLineEnd(pos_))
       ++pos_;
   } else {
     const std::size_t start = pos_;
-    while (pos_ < data_.size() && data_[pos_] != tbr_format::kValueSeparator &&
-           !IsLineEnd(data_, pos_))
+    while (pos_ < data_.size() && data_[pos_] != tbr_format::kValueSeparator && !IsLineEnd(pos_))
       ++pos_;
     value = data_.substr(start, pos_ - start);
     while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
   }
   if (pos_ < data_.size()) {
-    const std::size_t lineBreak = text::LineBreakAt(data_, pos_, kHeaderRule.ends);
+    const std::size_t lineBreak = text::LineBreakAt(data_, pos_, rules_.header.ends);
     pos_ += lineBreak > 0 ? lineBreak : 1;  // the line break, or the comma
   }
   return value;
@@ -145,7 +137,7 @@ int32_t TbrReader::ReadLong() {
 }
 
 bool TbrReader::NextLine(std::string_view& line) {
-  text::LineReader lines(data_, kCellRule, pos_);
+  text::LineReader lines(data_, rules_.cells, pos_);
   const auto next = lines.Next();
   if (!next) return false;
   line = *next;

@@ -1,11 +1,12 @@
 #pragma once
-// TbrReader: the desktop program's reader of a desktop workbook file (layout in
-// formats/workbook/tbr_format.h) held in memory. It does not own the bytes,
+// TbrReader: the reader of a desktop workbook file (layout in
+// formats/workbook/tbr_format.h) held in memory, under one side's read rules
+// (tbr_format::kDesktopTbrRules unless told otherwise). It does not own the bytes,
 // which must outlive it. ReadHeader takes the header value by value into a
-// header record (a value ends at a comma or a line break: CR LF, LF or a CR on
-// its own); NextLine then hands out the cell section one line at a time (line
-// ends CR LF or LF, not included; a CR on its own stays in its line:
-// text::LineEnds).
+// header record (a value ends at a comma or a line break as the rules' header
+// says: for the desktop program CR LF, LF or a CR on its own); NextLine then
+// hands out the cell section one line at a time (line ends as the rules' cells
+// say, not included: CR LF or LF, a CR on its own stays in its line).
 //
 // ReadHeader returns what it found; a fault stops it where it met it, the
 // fields read so far filled: a version above 9 (Newer), the end of the data
@@ -18,6 +19,7 @@
 #include <string_view>
 
 #include "formats/workbook/header_record.h"
+#include "formats/workbook/tbr_format.h"
 
 namespace brevora::formats::workbook {
 
@@ -25,7 +27,9 @@ enum class TbrFault { None, Newer, PastEnd, TypeMismatch, Overflow, Subscript };
 
 class TbrReader {
  public:
-  explicit TbrReader(std::string_view data) : data_(data) {}
+  explicit TbrReader(std::string_view data,
+                     const tbr_format::TbrReadRules& rules = tbr_format::kDesktopTbrRules)
+      : data_(data), rules_(rules) {}
   TbrReader(const TbrReader&) = delete;
   TbrReader& operator=(const TbrReader&) = delete;
 
@@ -51,7 +55,10 @@ class TbrReader {
   int16_t ReadInteger();
   int32_t ReadLong();
 
+  bool IsLineEnd(std::size_t pos) const;
+
   std::string_view data_;
+  tbr_format::TbrReadRules rules_;
   std::size_t pos_ = 0;
 };
 

@@ -9,7 +9,14 @@
 
 #include "formats/workbook/cell_record.h"
 #include "formats/workbook/database_format.h"
+#include "formats/workbook/header_record.h"
+#include "formats/workbook/numbers.h"
+#include "formats/workbook/tbr_file.h"
+#include "formats/workbook/tbr_format.h"
+#include "formats/workbook/tbr_reader.h"
 #include "formats/workbook/workbook_block.h"
+#include "formats/workbook/workbook_header.h"
+#include "platform/text/line_reader.h"
 
 namespace brevora::formats::workbook {
 namespace {
@@ -120,6 +127,143 @@ TEST(ReadRules, TheCharactersEachSideRefusesInACell) {
     EXPECT_EQ(!CheckTexts(cell, CellTarget::HandheldTab).empty(), c.handheld) << int(c.c);
     EXPECT_EQ(!CheckTexts(cell, CellTarget::DesktopComma).empty(), c.desktopComma) << int(c.c);
     EXPECT_EQ(!CheckTexts(cell, CellTarget::DesktopTab).empty(), c.desktopTab) << int(c.c);
+  }
+}
+
+// A desktop workbook file as each side reads it: whether it takes the file,
+// the name of sheet 1 and the first line after the header.
+struct FileAsRead {
+  bool taken = false;
+  std::string name;
+  std::string firstCell;
+  bool operator==(const FileAsRead&) const = default;
+};
+
+FileAsRead ReadAsDesktop(std::string_view text) {
+  TbrReader reader(text, tbr_format::kDesktopTbrRules);
+  HeaderRecord header;
+  if (reader.ReadHeader(header).fault != TbrFault::None) return {};
+  std::string_view cell;
+  reader.NextLine(cell);
+  return {true, header.SheetNames[1], std::string(cell)};
+}
+
+// The conduit's lines over a text, numbered.
+class TextLines : public TbrLineSource {
+ public:
+  explicit TextLines(std::string_view text) : lines_(text, tbr_format::kConduitTbrRules.header) {}
+  bool NextLine(std::string_view& line) override {
+    const auto next = lines_.Next();
+    if (!next) return false;
+    line = *next;
+    ++number_;
+    return true;
+  }
+  std::size_t LineNumber() const override { return number_; }
+  const std::string& SourcePath() const override { return path_; }
+
+ private:
+  text::LineReader lines_;
+  std::size_t number_ = 0;
+  std::string path_ = "Book.tbr";
+};
+
+FileAsRead ReadAsConduit(std::string_view text) {
+  TextLines file(text);
+  std::string_view flag, version;
+  if (!file.NextLine(flag) || !file.NextLine(version)) return {};
+  const auto number = ParseInteger(version);
+  if (!number || !tbr_format::TakesVersion(tbr_format::kConduitTbrRules, *number)) return {};
+  CWorkbookHeader_V8 header;
+  header.versionText = std::string(version);
+  std::string problem;
+  if (!ReadTbrHeader(file, header, problem)) return {};
+  std::string_view cell;
+  file.NextLine(cell);
+  return {true, header.names[1], std::string(cell)};
+}
+
+// A file of `version` whose sheet 1 is `name`, with one cell line, its lines
+// ending in `lineEnd`.
+std::string FileOf(const char* version, const char* name, const char* cell,
+                   std::string_view lineEnd) {
+  CWorkbookHeader_V8 header;
+  header.versionText = version;
+  header.names[0] = "Clipboard";
+  header.names[1] = name;
+  std::string crlf;
+  AppendTbrHeader(crlf, header, false);
+  crlf += cell;
+  crlf += tbr_format::kLineEnd;
+  std::string text;
+  for (std::size_t i = 0; i < crlf.size(); ++i) {
+    if (crlf.compare(i, 2, "\r\n") == 0) {
+      text += lineEnd;
+      ++i;
+    } else {
+      text += crlf[i];
+    }
+  }
+  return text;
+}
+
+TEST(ReadRules, TheDesktopFileOnBothSides) {
+  constexpr const char* kCell = "1\t2\t3\t=A1\t5\t34\t0";
+  struct Case {
+    const char* what;
+    std::string text;
+    FileAsRead desktop;
+    FileAsRead conduit;
+  };
+  const Case cases[] = {
+      {"version 9",
+       FileOf("9", "Sales", kCell, "\r\n"),
+       {true, "Sales", kCell},
+       {true, "Sales", kCell}},
+      {"version 8",
+       FileOf("8", "Sales", kCell, "\r\n"),
+       {true, "Sales", kCell},
+       {true, "Sales", kCell}},
+      {"lines ending in LF",
+       FileOf("9", "Sales", kCell, "\n"),
+       {true, "Sales", kCell},
+       {true, "Sales", kCell}},
+      {"version 10", FileOf("10", "Sales", kCell, "\r\n"), {}, {}},
+      // The desktop program ends the name at the CR and takes what follows
+      // it as the first cell line; the conduit keeps the CR in the name.
+      {"a CR on its own in a name",
+       FileOf("9", "A\rB", kCell, "\r\n"),
+       {true, "A", "B\""},
+       {true, "A\rB", kCell}},
+      {"a CR on its own in a cell",
+       FileOf("9", "Sales", "1\t2\t3\tx\ry\t5\t34\t0", "\r\n"),
+       {true, "Sales", "1\t2\t3\tx\ry\t5\t34\t0"},
+       {true, "Sales", "1\t2\t3\tx\ry\t5\t34\t0"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadAsDesktop(c.text), c.desktop) << c.what;
+    EXPECT_EQ(ReadAsConduit(c.text), c.conduit) << c.what;
+  }
+}
+
+TEST(ReadRules, TheVersionsEachSideTakes) {
+  struct Case {
+    const char* version;
+    bool desktop, conduit;
+  };
+  const Case cases[] = {{"-32769", false, false}, {"-32768", true, false}, {"-1", true, false},
+                        {"0", true, true},        {"4", true, true},       {"9", true, true},
+                        {"10", false, false}};
+  for (const Case& c : cases) {
+    // No header fields (flag 0), no sheet names.
+    const std::string text = std::string("0\r\n") + c.version + "\r\n0\r\n0\r\n";
+    EXPECT_EQ(ReadAsDesktop(text).taken, c.desktop) << c.version;
+    EXPECT_EQ(ReadAsConduit(text).taken, c.conduit) << c.version;
+    const int64_t version = *ParseInteger(c.version);
+    EXPECT_EQ(tbr_format::TakesVersion(tbr_format::kDesktopTbrRules, version), c.desktop)
+        << c.version;
+    EXPECT_EQ(tbr_format::TakesVersion(tbr_format::kConduitTbrRules, version), c.conduit)
+        << c.version;
   }
 }
 
