@@ -42,7 +42,7 @@ class ConduitNumbers : public fmt::ScvNumbers {
     constexpr int64_t kMinLong = std::numeric_limits<int32_t>::min();
     constexpr int64_t kMaxLong = std::numeric_limits<uint32_t>::max();
     switch (field) {
-      case fmt::ScvField::kModified:
+      case fmt::ScvField::kModified:  // read by the rules as "1" or not
       case fmt::ScvField::kHeaderPresent:
       case fmt::ScvField::kEditable:
         return text == "1" ? 1 : 0;

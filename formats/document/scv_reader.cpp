@@ -8,6 +8,7 @@ namespace brevora::formats::document {
 
 const ScvReadRules kConduitScvRules{
     .headerOnlyAfterFlag = true,
+    .flagsAreOneOrNot = true,
     .maxVersion = std::numeric_limits<int64_t>::max(),
     .maxBookmarksKept = kUncut,
     .bookmarkNames = ScvBookmarkNames::kQuotesDropped,
@@ -45,8 +46,8 @@ std::string BetweenFirstQuotes(std::string_view line, std::size_t limit) {
 // The lines in order, counted, with the first fault kept.
 class Lines {
  public:
-  Lines(std::string_view file, ScvNumbers& numbers, ScvRead& read)
-      : cursor_(file), numbers_(numbers), read_(read) {}
+  Lines(std::string_view file, const ScvReadRules& rules, ScvNumbers& numbers, ScvRead& read)
+      : cursor_(file), rules_(rules), numbers_(numbers), read_(read) {}
 
   std::optional<std::string_view> Next() {
     auto line = cursor_.Next();
@@ -57,6 +58,10 @@ class Lines {
   bool Integer(ScvField field, int64_t& out) {
     const auto line = Next();
     if (!line) return false;
+    if (rules_.flagsAreOneOrNot && IsFlag(field)) {
+      out = *line == "1" ? 1 : 0;
+      return true;
+    }
     const auto value = numbers_.Integer(field, *line, number_);
     if (!value) return Fault(ScvFault::kNumber);
     out = *value;
@@ -85,7 +90,13 @@ class Lines {
   LineCursor& cursor() { return cursor_; }
 
  private:
+  static bool IsFlag(ScvField field) {
+    return field == ScvField::kModified || field == ScvField::kHeaderPresent ||
+           field == ScvField::kEditable;
+  }
+
   LineCursor cursor_;
+  const ScvReadRules& rules_;
   ScvNumbers& numbers_;
   ScvRead& read_;
   std::size_t number_ = 0;
@@ -155,7 +166,7 @@ bool ReadLines(std::string_view file, const ScvReadRules& rules, ScvExtent exten
 ScvRead ReadScvLines(std::string_view file, const ScvReadRules& rules, ScvNumbers& numbers,
                      ScvExtent extent) {
   ScvRead read;
-  Lines lines(file, numbers, read);
+  Lines lines(file, rules, numbers, read);
   ReadLines(file, rules, extent, lines, read);
   return read;
 }

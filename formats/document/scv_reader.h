@@ -56,6 +56,9 @@ enum class ScvBookmarkNames {
 struct ScvReadRules {
   // A first line other than "1" or "0" makes the whole file text, with no header.
   bool headerOnlyAfterFlag;
+  // Lines 1, 3 and 9 are read as 1 when they are "1" and as 0 otherwise (so
+  // line 3 ends the header unless it is "1"), not as numbers.
+  bool flagsAreOneOrNot;
   // Versions above this one are refused.
   int64_t maxVersion;
   // Bookmark pairs beyond this many are read and skipped.
@@ -71,6 +74,7 @@ inline constexpr std::size_t kUncut = std::numeric_limits<std::size_t>::max();
 
 inline constexpr ScvReadRules kDesktopScvRules{
     .headerOnlyAfterFlag = false,
+    .flagsAreOneOrNot = false,
     .maxVersion = 5,
     .maxBookmarksKept = 25,
     .bookmarkNames = ScvBookmarkNames::kBetweenFirstQuotes,

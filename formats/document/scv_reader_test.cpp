@@ -64,6 +64,8 @@ TEST(ScvReaderTest, DesktopAndConduitRulesOverTheSameFiles) {
       {"a first line that is no flag", "Dear Ann\r\n", ScvFault::kNumber, ScvFault::kNone, false, 0,
        0, "", ""},
       {"an empty file", "", ScvFault::kEnded, ScvFault::kNone, false, 0, 0, "", ""},
+      {"a third line of 2", "1\r\n5\r\n2\r\ntext", ScvFault::kNumber, ScvFault::kNone, true, 0, 0,
+       "", ""},
       {"a newer version", File("6", "0", ""), ScvFault::kNewerVersion, ScvFault::kNone, true, 0, 0,
        "", ""},
       {"30 bookmarks", File("5", "30", Pairs(30, "\"B\"")), ScvFault::kNone, ScvFault::kNone, true,
