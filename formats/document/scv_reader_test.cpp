@@ -8,12 +8,14 @@
 #include <limits>
 #include <string>
 
+#include "formats/document/scv_strict_numbers.h"
 #include "formats/document/scv_writer.h"
 
 namespace brevora::formats::document {
 namespace {
 
-// Whole numbers only, as both sides read the files below.
+// Whole numbers only: the desktop's Visual Basic conversions are its own
+// (document/scv_reader.cpp) and read the files below the same way.
 class PlainNumbers : public ScvNumbers {
  public:
   std::optional<int64_t> Integer(ScvField, std::string_view text, std::size_t) override {
@@ -66,6 +68,8 @@ TEST(ScvReaderTest, DesktopAndConduitRulesOverTheSameFiles) {
       {"an empty file", "", ScvFault::kEnded, ScvFault::kNone, false, 0, 0, "", ""},
       {"a third line of 2", "1\r\n5\r\n2\r\ntext", ScvFault::kNumber, ScvFault::kNone, true, 0, 0,
        "", ""},
+      {"a bookmark offset beyond 32 bits", File("5", "1", "\"B\"\r\n4294967296"), ScvFault::kNone,
+       ScvFault::kNumber, true, 1, 0, "B", ""},
       {"a newer version", File("6", "0", ""), ScvFault::kNewerVersion, ScvFault::kNone, true, 0, 0,
        "", ""},
       {"30 bookmarks", File("5", "30", Pairs(30, "\"B\"")), ScvFault::kNone, ScvFault::kNone, true,
@@ -80,7 +84,8 @@ TEST(ScvReaderTest, DesktopAndConduitRulesOverTheSameFiles) {
   };
   for (const Case& c : cases) {
     PlainNumbers desktopNumbers;
-    PlainNumbers conduitNumbers;
+    std::string problem;
+    StrictScvNumbers conduitNumbers(problem);
     const ScvRead desktop = ReadScvLines(c.file, kDesktopScvRules, desktopNumbers);
     const ScvRead conduit = ReadScvLines(c.file, kConduitScvRules, conduitNumbers);
     EXPECT_EQ(desktop.fault, c.desktopFault) << c.what;
