@@ -56,6 +56,8 @@ void DocDatabaseWriter::Fill(core::HandheldDatabase& db) const {
   const bool compress = fields_.compression == hf::kCompressedFlag;
   int32_t id = hf::kHeaderRecordID;
   for (std::string_view text : texts) {
+    if (compress && text.size() > formats::document::kMaxCompressibleText)
+      RaiseRuntimeError(kOverflow);
     AddRecord(db, ++id,
               compress ? CompressRecord(text) : std::vector<uint8_t>(text.begin(), text.end()));
   }

@@ -51,6 +51,8 @@ void PalmDocWriter::Fill(core::HandheldDatabase& db) const {
   const std::string_view all(text);
   for (size_t k = 0; k < n; ++k) {
     const std::string_view chunk = all.substr(k * recordSize, recordSize);
+    if (compress && chunk.size() > formats::document::kMaxCompressibleText)
+      RaiseRuntimeError(kOverflow);
     AddRecord(db, static_cast<int32_t>(k) + 2,
               compress ? CompressRecord(chunk) : std::vector<uint8_t>(chunk.begin(), chunk.end()));
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/document_header.h"
+#include "formats/document/scv_writer.h"
 
 namespace brevora::doc {
 
@@ -31,7 +32,7 @@ class ScvWriter {
   // of a file whose header is rewritten without its text being read.
   void CopyLines(std::string_view text);
 
-  const std::string& Bytes() const { return out_; }
+  const std::string& Bytes() const { return lines_.Bytes(); }
 
   // A text as a quoted header field.
   static std::string Quoted(std::string_view text);
@@ -40,9 +41,7 @@ class ScvWriter {
   static std::string FormatSeconds(double value);
 
  private:
-  void Line(std::string_view text);
-
-  std::string out_;
+  formats::document::ScvLineWriter lines_{formats::document::kDesktopScvWriteRules};
 };
 
 }  // namespace brevora::doc

@@ -6,6 +6,8 @@
 #include "document/markup.h"
 #include "document/zazer_format.h"
 #include "platform/automation/convert.h"
+#include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 
 namespace brevora::doc {
 
@@ -70,6 +72,7 @@ std::vector<uint8_t> EncodeZazerHeaderRecord(const DocumentHeader& h,
 
 std::vector<uint8_t> EncodeZazerTextRecord(std::string_view text, bool compressed) {
   if (!compressed) return Bytes(text);
+  if (text.size() > formats::document::kMaxCompressibleText) RaiseRuntimeError(kOverflow);
   std::vector<uint8_t> record = CompressRecord(text);
   // Shorter than the text: padded to its length. Longer: passed whole, never cut.
   if (record.size() < text.size()) record.resize(text.size(), 0);

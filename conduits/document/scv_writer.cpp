@@ -1,79 +1,56 @@
 #include "conduits/document/scv_writer.h"
 
-#include "formats/document/scv_format.h"
-
 namespace brevora::scriv {
 namespace {
 
 namespace fmt = formats::document;
 
-// The text without double quotes and line breaks.
-std::string Plain(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (c == '\r' || c == '\n') {
-      out += ' ';
-    } else if (c != fmt::kQuote) {
-      out += c;
-    }
-  }
-  return out;
-}
-
 // 32 bits as the desktop program reads them: a signed number.
-std::string Signed(uint32_t value) { return std::to_string(static_cast<int32_t>(value)); }
+int64_t Signed(uint32_t value) { return static_cast<int32_t>(value); }
 
 }  // namespace
 
-std::string ScvWriter::Quoted(std::string_view text) {
-  return fmt::kQuote + Plain(text) + fmt::kQuote;
-}
-
-void ScvWriter::Line(std::string_view text) { out_.WriteLine(text); }
+std::string ScvWriter::Quoted(std::string_view text) { return fmt::ScvLineWriter::Quoted(text); }
 
 void ScvWriter::Separator() {
   if (separated_) return;
-  out_.WriteLine("");
+  out_.Separator();
   separated_ = true;
 }
 
 void ScvWriter::WriteHeader(const CDocumentHeader& h) {
-  Line(h.modified ? "1" : "0");
-  Line(std::to_string(fmt::kDocumentVersion));
-  Line(fmt::kHeaderPresent);
-  Line(std::to_string(h.linkMethod));
-  Line(Quoted(h.linkPath));
-  Line(std::to_string(h.linkDate));
-  Line(std::to_string(h.linkOption));
-  Line(std::to_string(h.serverSync));
+  out_.WriteHead({.modified = h.modified,
+                  .linkMethod = h.linkMethod,
+                  .linkPath = h.linkPath,
+                  .linkDate = static_cast<double>(h.linkDate),
+                  .linkOption = h.linkOption,
+                  .serverSync = h.serverSync});
 }
 
 void ScvWriter::WriteDocInfo(const DocumentInfo& info) {
-  Line(std::to_string(info.editable));
-  Line(std::to_string(info.compression));
-  Line(std::to_string(info.mode));
-  Line(Quoted(info.firstName));
-  Line(Plain(info.secondName));
-  Line(Signed(info.position));
-  Line(std::to_string(info.wordA));
-  Line(std::to_string(info.wordB));
-  Line(std::to_string(info.bookmarkCount));
+  out_.WriteInfo({.editable = info.editable,
+                  .compression = info.compression,
+                  .searchMode = info.mode,
+                  .firstName = info.firstName,
+                  .secondName = info.secondName,
+                  .position = Signed(info.position),
+                  .wordA = info.wordA,
+                  .wordB = info.wordB,
+                  .bookmarkCount = info.bookmarkCount});
 }
 
 void ScvWriter::WriteBookmark(const Bookmark& bookmark) {
-  Line(Quoted(bookmark.name));
-  Line(Signed(bookmark.position));
+  out_.WriteBookmark(bookmark.name, Signed(bookmark.position));
 }
 
 void ScvWriter::WriteText(std::span<const uint8_t> text) {
   Separator();
-  out_.text().append(reinterpret_cast<const char*>(text.data()), text.size());
+  out_.Out().append(reinterpret_cast<const char*>(text.data()), text.size());
 }
 
 const std::string& ScvWriter::Bytes() {
   Separator();
-  return out_.text();
+  return out_.Bytes();
 }
 
 }  // namespace brevora::scriv

@@ -5,7 +5,7 @@
 // WriteBookmark per bookmark, then the text piece by piece. The empty
 // separator line goes before the first piece of text (or at the end, when
 // there is none). The file is always written in version 5's layout.
-// Lines are the framework's (LocalFileWriter). The caller puts the bytes in
+// The lines are formats/document's ScvLineWriter's. The caller puts the bytes in
 // place (through a temporary file).
 #include <cstdint>
 #include <span>
@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "conduits/document/document_info.h"
-#include "conduits/framework/local_file.h"
+#include "formats/document/scv_writer.h"
 
 namespace brevora::scriv {
 
@@ -35,10 +35,9 @@ class ScvWriter {
   static std::string Quoted(std::string_view text);
 
  private:
-  void Line(std::string_view text);
   void Separator();
 
-  conduit::LocalFileWriter out_;  // lines end in CR LF
+  formats::document::ScvLineWriter out_{formats::document::kConduitScvWriteRules};
   bool separated_ = false;
 };
 

@@ -10,7 +10,7 @@ namespace brevora::formats::document {
 std::span<const uint8_t> CompressRecord(std::span<const uint8_t> text,
                                         std::vector<uint8_t>& buffer) {
   // Every byte takes at most two (an escaped literal).
-  if (text.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max() / 2)) {
+  if (text.size() > kMaxCompressibleText) {
     throw std::length_error("text record too long to compress");
   }
   if (buffer.size() < text.size() * 2) buffer.resize(text.size() * 2);

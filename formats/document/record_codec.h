@@ -19,6 +19,9 @@
 
 namespace brevora::formats::document {
 
+// The longest text CompressRecord takes.
+inline constexpr std::size_t kMaxCompressibleText = (std::size_t{1} << 30) - 1;
+
 std::vector<uint8_t> CompressRecord(std::span<const uint8_t> text);
 std::vector<uint8_t> CompressRecord(std::string_view text);
 // The same into `buffer` (reused from call to call); the result lies in it.
