@@ -76,8 +76,10 @@ done
 home="$work/home"
 mkdir "$home" "$work/device"
 # The X server picks a free display number itself and writes it when it is
-# ready (-displayfd), so a run beside other X servers never races for one.
-Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.err" &
+# ready (-displayfd), so a run beside other X servers never races for one;
+# it does not reset when brevora's display check disconnects (-noreset), which
+# would refuse the window's own connection.
+Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp -noreset 5>"$work/display" 2>"$work/xvfb.err" &
 xvfb=$!
 for _ in $(seq 200); do
   [ -s "$work/display" ] && break

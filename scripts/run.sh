@@ -14,7 +14,7 @@ fi
 picture="$root/build/brevora.png"
 rm -f "$picture"
 echo "No display: showing the window on a virtual X server (xvfb-run)."
-BREVORA_SNAPSHOT="$picture" xvfb-run -a -s "-screen 0 1280x800x24" "$root/build/bin/brevora" "$@"
+BREVORA_SNAPSHOT="$picture" xvfb-run -a -s "-screen 0 1280x800x24 -noreset" "$root/build/bin/brevora" "$@"
 if [ -f "$picture" ]; then
   echo "The window was shown and closed; its picture is $picture"
 else
