@@ -213,11 +213,11 @@ void OneMegabyte(const std::string& home, bench::Report& report) {
   hotsync::DeviceSession session(device);
 
   const auto toHandheld = Time(sizes.runs, [&] {
-    CLocalDocumentEx local;
+    DesktopDocumentWithImages local;
     std::string problem;
-    if (local.OpenPath(path) != CLocalDocument::OpenResult::Opened || !local.ReadDocument(problem))
+    if (local.OpenPath(path) != DesktopDocument::OpenResult::Opened || !local.ReadDocument(problem))
       Fail("read " + problem);
-    CHandheldDocument_V5 db;
+    HandheldDocumentDatabaseV5 db;
     db.SetName("Big");
     db.Delete();  // the copy writes a new database
     if (!db.OpenOrCreate("Big", "Business", 1) || db.RecordCount() != 0 ||
@@ -230,10 +230,10 @@ void OneMegabyte(const std::string& home, bench::Report& report) {
   });
   const std::string back = folder + "Back.scv";
   const auto toDesktop = Time(sizes.runs, [&] {
-    CHandheldDocument_V5 db;
+    HandheldDocumentDatabaseV5 db;
     if (!db.Open("Big", "Business") || !db.ReadState()) Fail("open");
-    CLocalDocumentEx local;
-    CDocumentHeader header;
+    DesktopDocumentWithImages local;
+    DesktopDocumentHeader header;
     db.CopyHeaderTo(header);
     local.WriteHeader(header);
     std::string problem;

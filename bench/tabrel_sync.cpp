@@ -196,11 +196,11 @@ void BigWorkbook(const std::string& home, brevora::bench::Report& report) {
   stdfs::create_directories(device);
   stdfs::create_directories(folder);
   // The desktop file, as a version-9 file of the conduit.
-  CWorkbook_V8 blank(9);
+  HandheldWorkbookV8 blank(9);
   blank.block() = WorkbookBlock::Defaults(9, 0);
-  CWorkbookHeader_V8 header;
+  ConduitWorkbookHeaderV8 header;
   blank.CopyHeaderTo(header);
-  CLocalWorkbook_V8 writer;
+  LocalWorkbookV8 writer;
   writer.WriteHeader(header, true);
   for (int c = 0; c < sizes.bigCells; ++c) writer.WriteCell(SampleCell(c));
   const std::string path = folder + "/Big.tbr";
@@ -219,7 +219,7 @@ void BigWorkbook(const std::string& home, brevora::bench::Report& report) {
       std::string problem;
       if (copy.LoadDesktop(path, 9, problem) != brevora::conduit::CopyStep::Done)
         Fail("load: " + problem);
-      CWorkbook_V8 db(9);
+      HandheldWorkbookV8 db(9);
       db.SetName("Big");
       db.Delete();
       if (!db.OpenOrCreate("Big", "Unfiled", 0)) Fail("create");
@@ -232,7 +232,7 @@ void BigWorkbook(const std::string& home, brevora::bench::Report& report) {
     cpuStart = ProcessCpuMs();
     start = Clock::now();
     {
-      CWorkbook_V8 db(9);
+      HandheldWorkbookV8 db(9);
       if (!db.Open("Big", "Unfiled") || !db.ReadState()) Fail("open");
       WorkbookCopy copy;
       std::string problem;

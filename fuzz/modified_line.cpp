@@ -1,5 +1,5 @@
 // Fuzzes the modified line of a conduit's desktop file: the bytes as the file,
-// whose flag SetModifiedFlag sets and clears, and which CLocalFile reads.
+// whose flag SetModifiedFlag sets and clears, and which DesktopProductFile reads.
 // Checks: the flag is set exactly when the first line, as the desktop files'
 // reader takes it, is a modified line; setting it changes the flag byte alone
 // (a "2" already says "not modified") and leaves no temporary file beside the
@@ -19,7 +19,7 @@
 namespace brevora::fuzz {
 namespace {
 
-using conduit::CLocalFile;
+using conduit::DesktopProductFile;
 
 std::string DesktopFile(std::initializer_list<std::string_view> lines) {
   conduit::LocalFileWriter writer;
@@ -27,9 +27,9 @@ std::string DesktopFile(std::initializer_list<std::string_view> lines) {
   return writer.text();
 }
 
-std::optional<CLocalFile::ModifiedLines> ReadBack(const std::string& path) {
-  CLocalFile file;
-  Check(file.OpenPath(path) == CLocalFile::OpenResult::Opened, "the file does not open");
+std::optional<DesktopProductFile::ModifiedLines> ReadBack(const std::string& path) {
+  DesktopProductFile file;
+  Check(file.OpenPath(path) == DesktopProductFile::OpenResult::Opened, "the file does not open");
   return file.ReadModifiedLines();
 }
 

@@ -1,7 +1,7 @@
 // Fuzzes the handheld document database as the document conduit reads it:
 // the input is a database (a version byte, a category byte, the block, then
 // records, each after a 2-byte big-endian length), put into a device folder
-// and read through CHandheldDocument or CHandheldDocument_V5: the block
+// and read through HandheldDocumentDatabase or HandheldDocumentDatabaseV5: the block
 // (ReadState), then the whole document onto a desktop file (CopyDocument). Bad data is refused with
 // a reason, never read past a bound; a document that was read gives a desktop
 // file that reads back with its bookmarks, and that file goes to the handheld
@@ -156,8 +156,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   Must("the document read", [&] {
     brevora::hotsync::DeviceSession session(folder);
-    auto db = in.version == 5 ? std::unique_ptr<CHandheldDocument>(new CHandheldDocument_V5)
-                              : std::make_unique<CHandheldDocument>(in.version);
+    auto db = in.version == 5
+                  ? std::unique_ptr<HandheldDocumentDatabase>(new HandheldDocumentDatabaseV5)
+                  : std::make_unique<HandheldDocumentDatabase>(in.version);
     Check(db->Open("Fuzz", ""), "the database opens");
     if (!db->ReadState()) {
       Check(!db->Refusal().empty(), "a block refused without a reason");
@@ -165,8 +166,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Check(db->GetCategoryID() == (in.records.empty() ? 0 : in.category),
           "the category is record 0's");
-    CLocalDocument local;
-    CDocumentHeader header;
+    DesktopDocument local;
+    DesktopDocumentHeader header;
     db->CopyHeaderTo(header);
     local.WriteHeader(header);
     std::string problem;
@@ -189,16 +190,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The desktop file goes to the handheld again: the same text as the handheld holds it.
     const std::string path = WorkFolder() + "/files/Fuzz.scv";
     WriteInput("Fuzz.scv", reinterpret_cast<const uint8_t*>(file.data()), file.size());
-    CLocalDocumentEx again;
-    Check(again.OpenPath(path) == CLocalDocument::OpenResult::Opened, "the desktop file opens");
+    DesktopDocumentWithImages again;
+    Check(again.OpenPath(path) == DesktopDocument::OpenResult::Opened, "the desktop file opens");
     if (!again.ReadDocument(why)) {
       Check(!why.empty(), "a desktop file refused without a reason");
       return;
     }
-    CHandheldDocument_V5 copy;
+    HandheldDocumentDatabaseV5 copy;
     Check(copy.OpenOrCreate("Copy", "", 1), "a new database");
     Check(again.WriteToDevice(copy) == CopyStep::Done, "the document is written");
-    CLocalDocument back;
+    DesktopDocument back;
     back.WriteHeader(header);
     Check(copy.CopyDocument(back, problem) == CopyStep::Done,
           "the written document reads back: " + problem);

@@ -15,7 +15,7 @@ namespace brevora::fuzz {
 std::vector<Seed> Seeds(const std::string&) {
   using namespace brevora::scriv;
   using namespace brevora::conduit;
-  CDocumentHeader header;
+  DesktopDocumentHeader header;
   header.valid = true;
   header.linkPath = "/home/u/a.doc";
   header.linkMethod = 2;
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               doc->text.data() + doc->text.size() == file.data() + file.size(),
           "the text is the end of the file");
     ScvWriter writer;
-    CDocumentHeader written = doc->header;
+    DesktopDocumentHeader written = doc->header;
     written.valid = true;
     writer.WriteHeader(written);
     writer.WriteDocInfo(doc->info);

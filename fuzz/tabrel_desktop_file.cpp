@@ -27,16 +27,17 @@ using namespace brevora::conduit;
 // nullopt when the header can't be read.
 std::optional<std::string> Rewritten(uint16_t version, const std::string& path) {
   const auto file = LocalWorkbookFor(version);
-  if (file->OpenPath(path) != CLocalFile::OpenResult::Opened) Fail("an input file does not open");
+  if (file->OpenPath(path) != DesktopProductFile::OpenResult::Opened)
+    Fail("an input file does not open");
   bool modified = false;
   std::string problem;
   const auto out = LocalWorkbookFor(version);
   if (file->layout() == LocalWorkbook::Layout::V8) {
-    CWorkbookHeader_V8 h;
+    ConduitWorkbookHeaderV8 h;
     if (!file->ReadHeader(h, modified, problem)) return std::nullopt;
     out->WriteHeader(h, modified);
   } else {
-    CWorkbookHeader h;
+    ConduitWorkbookHeader h;
     if (!file->ReadHeader(h, modified, problem)) return std::nullopt;
     out->WriteHeader(h, modified);
   }
@@ -54,13 +55,13 @@ std::string Header(uint16_t version) {
   db->block() = WorkbookBlock::Defaults(version, 0);
   const auto file = LocalWorkbookFor(version);
   if (version >= 8) {
-    CWorkbookHeader_V8 h;
+    ConduitWorkbookHeaderV8 h;
     db->CopyHeaderTo(h);
     h.linkPath = "/home/alice/Budget.xls";
     h.linkDate = 3900000000u;
     file->WriteHeader(h, true);
   } else {
-    CWorkbookHeader h;
+    ConduitWorkbookHeader h;
     db->CopyHeaderTo(h);
     file->WriteHeader(h, true);
   }

@@ -134,14 +134,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path =
         WriteInput("Fuzz.tbr", reinterpret_cast<const uint8_t*>(text.data()), text.size());
     const auto file = LocalWorkbookFor(version);
-    Check(file->OpenPath(path) == CLocalFile::OpenResult::Opened, "the desktop file does not open");
+    Check(file->OpenPath(path) == DesktopProductFile::OpenResult::Opened,
+          "the desktop file does not open");
     bool modified = true;
     bool read;
     if (file->layout() == LocalWorkbook::Layout::V8) {
-      CWorkbookHeader_V8 h;
+      ConduitWorkbookHeaderV8 h;
       read = file->ReadHeader(h, modified, problem);
     } else {
-      CWorkbookHeader h;
+      ConduitWorkbookHeader h;
       read = file->ReadHeader(h, modified, problem);
     }
     Check(read, "the written desktop file's header does not read back: " + problem);
@@ -163,11 +164,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       return;
     }
     Check(back == CopyStep::Done, "the written desktop file can't be loaded");
-    CWorkbook_V8 newest(9);
+    HandheldWorkbookV8 newest(9);
     Check(newest.OpenOrCreate("Back", "", 0), "a new database can't be made");
     Check(toHandheld.WriteHandheld(newest) == CopyStep::Done && newest.Close(),
           "the copy to the handheld failed");
-    CWorkbook_V8 reread(9);
+    HandheldWorkbookV8 reread(9);
     Check(reread.Open("Back", "") && reread.ReadState(), "the new database does not read back");
     std::vector<CellRecord> again;
     HandheldWorkbook::CellRead step;

@@ -14,10 +14,10 @@ extern "C" {
 enum { kConduitPathSize = 256, kConduitUserNameSize = 64 };
 
 // What OpenConduit is given for one HotSync.
-typedef struct CSyncProperties {
+typedef struct SyncProperties {
   int32_t syncType;                       // kSyncType*
   char localDirectory[kConduitPathSize];  // the conduit's desktop folder, ending in a separator
-} CSyncProperties;
+} SyncProperties;
 
 // Sync types.
 enum {
@@ -30,13 +30,13 @@ enum {
 };
 
 // What ConfigureConduit is given, and changes on OK.
-typedef struct CSyncPreference {
+typedef struct SyncPreference {
   char path[kConduitPathSize];          // the conduit's desktop folder
   char registryPath[kConduitPathSize];  // the conduit's key, under HKEY_CURRENT_USER
   uint32_t keyHandle;                   // unused here: 0
   int32_t preference;                   // 0 in; 1 permanent, 2 for the next HotSync only
   int32_t syncType;                     // the current type in, the chosen one out
-} CSyncPreference;
+} SyncPreference;
 
 // Preferences.
 enum { kPreferencePermanent = 1, kPreferenceTemporary = 2 };
@@ -85,22 +85,22 @@ enum {
   kCfgBadVersion = 4219,
 };
 
-typedef int32_t (*OpenConduitFn)(void* window, CSyncProperties* properties);
+typedef int32_t (*OpenConduitFn)(void* window, SyncProperties* properties);
 typedef int32_t (*GetConduitNameFn)(char* buffer, uint16_t length);
 typedef uint32_t (*GetConduitVersionFn)(void);
-typedef int32_t (*ConfigureConduitFn)(CSyncPreference* preference);
+typedef int32_t (*ConfigureConduitFn)(SyncPreference* preference);
 typedef int32_t (*GetConduitInfoFn)(int32_t kind, const void* input, void* output, uint32_t* size);
 typedef int32_t (*CfgConduitFn)(int32_t kind, void* record, uint32_t* size);
 
 #ifdef __cplusplus
 }  // extern "C"
 
-static_assert(offsetof(CSyncProperties, syncType) == 0);
-static_assert(offsetof(CSyncProperties, localDirectory) == 4);
-static_assert(offsetof(CSyncPreference, registryPath) == 256);
-static_assert(offsetof(CSyncPreference, keyHandle) == 512);
-static_assert(offsetof(CSyncPreference, preference) == 516);
-static_assert(offsetof(CSyncPreference, syncType) == 520);
+static_assert(offsetof(SyncProperties, syncType) == 0);
+static_assert(offsetof(SyncProperties, localDirectory) == 4);
+static_assert(offsetof(SyncPreference, registryPath) == 256);
+static_assert(offsetof(SyncPreference, keyHandle) == 512);
+static_assert(offsetof(SyncPreference, preference) == 516);
+static_assert(offsetof(SyncPreference, syncType) == 520);
 static_assert(sizeof(ConduitInfoRequest) == 80);
 static_assert(offsetof(CfgConduitRecord, creator) == 8);
 static_assert(offsetof(CfgConduitRecord, userId) == 12);

@@ -32,7 +32,7 @@ struct Bookmark {
 };
 
 // The header of a desktop document: lines 1 to 8 of the file.
-struct CDocumentHeader {
+struct DesktopDocumentHeader {
   bool valid = false;  // line 3 said the link lines are there
   bool modified = true;
   uint16_t version = formats::document::kDocumentVersion;
@@ -41,10 +41,10 @@ struct CDocumentHeader {
   uint32_t linkDate = 0;  // seconds since 1899-12-30, local time
   uint16_t linkOption = 0;
   uint8_t serverSync = 0;
-  bool operator==(const CDocumentHeader&) const = default;
+  bool operator==(const DesktopDocumentHeader&) const = default;
 
   // Back to a header that says nothing.
-  void Reset() { *this = CDocumentHeader{}; }
+  void Reset() { *this = DesktopDocumentHeader{}; }
 };
 
 }  // namespace brevora::scriv

@@ -38,10 +38,10 @@ bool KnownDocumentVersion(uint16_t version) {
   return version == 1 || version == 3 || version == 4 || version == 5;
 }
 
-CHandheldDocument::CHandheldDocument(uint16_t version)
-    : CHandheldDatabase(hotsync::SyncCode("Scrv"), hotsync::SyncCode("zIZU"), version) {}
+HandheldDocumentDatabase::HandheldDocumentDatabase(uint16_t version)
+    : ProductDatabase(hotsync::SyncCode("Scrv"), hotsync::SyncCode("zIZU"), version) {}
 
-bool CHandheldDocument::ReadState() {
+bool HandheldDocumentDatabase::ReadState() {
   refusal_.clear();
   const auto bytes = ReadAppInfoBlock();
   if (!bytes && lastError() != kSyncErrNotFound) return false;
@@ -66,24 +66,24 @@ bool CHandheldDocument::ReadState() {
   return true;
 }
 
-void CHandheldDocument::InitDefaults(uint8_t categoryId) {
+void HandheldDocumentDatabase::InitDefaults(uint8_t categoryId) {
   block_ = DocumentAppInfo::Defaults();
   category_ = categoryId & 0x0F;
 }
 
-bool CHandheldDocument::WriteAppInfo() {
+bool HandheldDocumentDatabase::WriteAppInfo() {
   const auto& bytes = block_.bytes();
   return WriteAppInfoBlock(std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
-void CHandheldDocument::SetDocInfo(const DocumentInfo& info) {
+void HandheldDocumentDatabase::SetDocInfo(const DocumentInfo& info) {
   block_.SetFirstName(info.firstName);
   block_.SetSecondName(info.secondName);
   block_.SetWordA(info.wordA);
   block_.SetWordB(info.wordB);
 }
 
-void CHandheldDocument::CopyHeaderTo(CDocumentHeader& header) const {
+void HandheldDocumentDatabase::CopyHeaderTo(DesktopDocumentHeader& header) const {
   header.Reset();
   header.valid = true;
   header.modified = false;
@@ -95,7 +95,7 @@ void CHandheldDocument::CopyHeaderTo(CDocumentHeader& header) const {
   header.serverSync = block_.serverSync();
 }
 
-void CHandheldDocument::CopyHeaderFrom(const CDocumentHeader& header) {
+void HandheldDocumentDatabase::CopyHeaderFrom(const DesktopDocumentHeader& header) {
   if (!header.valid) return;
   block_.SetServerSync(header.serverSync);
   block_.SetLinkPath(header.linkPath);
@@ -104,8 +104,8 @@ void CHandheldDocument::CopyHeaderFrom(const CDocumentHeader& header) {
   block_.SetLinkDate(header.linkDate);
 }
 
-std::optional<CHandheldDocument::SmallRecord> CHandheldDocument::ReadSmallRecord(uint16_t index,
-                                                                                 uint32_t limit) {
+std::optional<HandheldDocumentDatabase::SmallRecord> HandheldDocumentDatabase::ReadSmallRecord(
+    uint16_t index, uint32_t limit) {
   SmallRecord record;
   record.data.resize(limit);
   SyncRecord request{};
@@ -122,14 +122,14 @@ std::optional<CHandheldDocument::SmallRecord> CHandheldDocument::ReadSmallRecord
   return record;
 }
 
-CopyStep CHandheldDocument::DeviceFailure() {
+CopyStep HandheldDocumentDatabase::DeviceFailure() {
   conduit::LogHotSync(ScrivaneProduct(),
                       std::string("Error encountered in ") + LogName() +
                           "->CopyDocument(). Error:" + std::to_string(lastError()));
   return CopyStep::DeviceFailed;
 }
 
-CopyStep CHandheldDocument::CopyDocument(CLocalDocument& target, std::string& problem) {
+CopyStep HandheldDocumentDatabase::CopyDocument(DesktopDocument& target, std::string& problem) {
   const auto count = RecordCount();
   if (!count) return DeviceFailure();
   const auto first = ReadRecord(0);
@@ -189,7 +189,7 @@ CopyStep CHandheldDocument::CopyDocument(CLocalDocument& target, std::string& pr
   return CopyStep::Done;
 }
 
-bool CHandheldDocument::WriteRecordData(uint32_t id, std::span<const uint8_t> data) {
+bool HandheldDocumentDatabase::WriteRecordData(uint32_t id, std::span<const uint8_t> data) {
   SyncRecord request{};
   request.handle = handle();
   request.id = id;
@@ -201,11 +201,11 @@ bool CHandheldDocument::WriteRecordData(uint32_t id, std::span<const uint8_t> da
   return true;
 }
 
-bool CHandheldDocument::WriteDocumentRecord(std::span<const uint8_t> data) {
+bool HandheldDocumentDatabase::WriteDocumentRecord(std::span<const uint8_t> data) {
   return WriteRecordData(0, data);
 }
 
-bool CHandheldDocument::RewriteDocumentRecord(uint32_t id, std::span<const uint8_t> data) {
+bool HandheldDocumentDatabase::RewriteDocumentRecord(uint32_t id, std::span<const uint8_t> data) {
   return id != 0 && WriteRecordData(id, data);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// CHandheldDocument and CHandheldDocument_V5: a handheld document database
+// HandheldDocumentDatabase and HandheldDocumentDatabaseV5: a handheld document database
 // (type "zIZU", creator "Scrv"; layout in document_db_format.h) as the document
-// conduit reads and writes it. CHandheldDocument serves databases of versions
-// 1, 3 and 4 (and the listing); CHandheldDocument_V5 version 5, the version of
+// conduit reads and writes it. HandheldDocumentDatabase serves databases of versions
+// 1, 3 and 4 (and the listing); HandheldDocumentDatabaseV5 version 5, the version of
 // every document the conduit writes. They differ only in the name their error
 // line gives: the log calls them "CWorkbook_50" and "CWorkbook_70", the names
 // the line has always had.
@@ -34,11 +34,11 @@
 namespace brevora::scriv {
 using formats::document::DocumentAppInfo;
 
-class CLocalDocument;
+class DesktopDocument;
 
-class CHandheldDocument : public conduit::CHandheldDatabase {
+class HandheldDocumentDatabase : public conduit::ProductDatabase {
  public:
-  explicit CHandheldDocument(uint16_t version);
+  explicit HandheldDocumentDatabase(uint16_t version);
 
   bool ReadState() override;
   uint8_t GetCategoryID() const override { return category_; }
@@ -56,11 +56,11 @@ class CHandheldDocument : public conduit::CHandheldDatabase {
   // The two names and the two words of `info` into the block.
   void SetDocInfo(const DocumentInfo& info);
   // The block's version, link and server-sync flag to `header` (valid, not modified).
-  void CopyHeaderTo(CDocumentHeader& header) const;
+  void CopyHeaderTo(DesktopDocumentHeader& header) const;
   // The link and the server-sync flag of a valid `header` into the block.
-  void CopyHeaderFrom(const CDocumentHeader& header);
+  void CopyHeaderFrom(const DesktopDocumentHeader& header);
 
-  conduit::CopyStep CopyDocument(CLocalDocument& target, std::string& problem);
+  conduit::CopyStep CopyDocument(DesktopDocument& target, std::string& problem);
 
   // Appends a record of the document (its category); false on a Sync Manager failure.
   bool WriteDocumentRecord(std::span<const uint8_t> data);
@@ -93,9 +93,9 @@ class CHandheldDocument : public conduit::CHandheldDatabase {
   std::string refusal_;
 };
 
-class CHandheldDocument_V5 : public CHandheldDocument {
+class HandheldDocumentDatabaseV5 : public HandheldDocumentDatabase {
  public:
-  CHandheldDocument_V5() : CHandheldDocument(formats::document::kDatabaseVersion) {}
+  HandheldDocumentDatabaseV5() : HandheldDocumentDatabase(formats::document::kDatabaseVersion) {}
 
  protected:
   const char* LogName() const override { return "CWorkbook_70"; }

@@ -40,11 +40,11 @@ std::vector<uint8_t> BookmarkRecord(const Bookmark& bookmark) {
 
 }  // namespace
 
-std::optional<ScvHeader> CLocalDocument::ReadHeader(std::string& problem) const {
+std::optional<ScvHeader> DesktopDocument::ReadHeader(std::string& problem) const {
   return ScvReader(text()).ReadHeader(problem);
 }
 
-bool CLocalDocument::ReadDocument(std::string& problem) {
+bool DesktopDocument::ReadDocument(std::string& problem) {
   ScvDefaults defaults;
   defaults.fileName = fs::FileNamePart(path());
   try {
@@ -67,18 +67,18 @@ bool CLocalDocument::ReadDocument(std::string& problem) {
   return true;
 }
 
-bool CLocalDocument::WriteDeviceRecord(CHandheldDocument& db, std::string_view piece,
-                                       bool compressed) {
+bool DesktopDocument::WriteDeviceRecord(HandheldDocumentDatabase& db, std::string_view piece,
+                                        bool compressed) {
   if (piece.size() > fmt::kTextRecordSize) return false;
   if (!compressed) return db.WriteDocumentRecord(AsBytes(piece));
   return db.WriteDocumentRecord(CompressRecord(AsBytes(piece), compressed_));
 }
 
-CopyStep CLocalDocument::WriteImages(CHandheldDocument&, std::string_view, std::size_t) {
+CopyStep DesktopDocument::WriteImages(HandheldDocumentDatabase&, std::string_view, std::size_t) {
   return CopyStep::Done;
 }
 
-CopyStep CLocalDocument::WriteToDevice(CHandheldDocument& db) {
+CopyStep DesktopDocument::WriteToDevice(HandheldDocumentDatabase& db) {
   const ScvDocument& doc = *document_;
   db.SetDocInfo(doc.info);
   TextHeader header;
@@ -103,15 +103,15 @@ CopyStep CLocalDocument::WriteToDevice(CHandheldDocument& db) {
   return CopyStep::Done;
 }
 
-std::string CLocalDocumentEx::ImageFolder(const std::string& path) {
+std::string DesktopDocumentWithImages::ImageFolder(const std::string& path) {
   std::string folder = fs::FolderPart(path);  // the category's folder
   while (!folder.empty() && fs::IsSeparator(folder.back())) folder.pop_back();
   folder = fs::FolderPart(folder);  // the user folder
   return fs::JoinPath(folder, "scriv_temp");
 }
 
-CopyStep CLocalDocumentEx::WriteImages(CHandheldDocument& db, std::string_view deviceText,
-                                       std::size_t room) {
+CopyStep DesktopDocumentWithImages::WriteImages(HandheldDocumentDatabase& db,
+                                                std::string_view deviceText, std::size_t room) {
   if (!db.WriteDocumentRecord(ImageListRecord(0))) return CopyStep::DeviceFailed;
   const uint32_t listId = db.lastRecordId();
   const std::vector<std::string> references = FindImageTags(deviceText);

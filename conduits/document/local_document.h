@@ -1,21 +1,21 @@
 #pragma once
-// CLocalDocument: a desktop document file (.scv) as the conduit copies it,
+// DesktopDocument: a desktop document file (.scv) as the conduit copies it,
 // over the framework's desktop file base.
 //
-// To the handheld: OpenPath (CLocalFile) loads the file whole (at most 64 MiB;
+// To the handheld: OpenPath (DesktopProductFile) loads the file whole (at most 64 MiB;
 // a file that can't be opened is logged "Could not open <path>...skipping.\n"
 // with activity 21), ReadDocument reads it (scv_reader.h), WriteToDevice writes it
 // into an open, empty handheld document: the names and words into the block,
 // record 0, the text records (the text as the handheld holds it,
 // html_records.h; compressed when the document says so), the image records
-// (CLocalDocumentEx) and the bookmark records, every record in the document's
+// (DesktopDocumentWithImages) and the bookmark records, every record in the document's
 // category.
 //
 // From the handheld: CopyDocument (handheld_document.h) calls WriteHeader,
 // WriteDocInfo, WriteBookmark and WriteText in the file's order; Bytes() is the
 // file then, which the caller puts in place.
 //
-// CLocalDocumentEx also stores the pictures the text refers to ("<img" tags):
+// DesktopDocumentWithImages also stores the pictures the text refers to ("<img" tags):
 // from the folder "scriv_temp" of the user folder (the folder two above the
 // file), loaded, halved and stored after the text records with an image list
 // record before them (image_capture.h). A reference that could reach outside
@@ -38,10 +38,10 @@
 
 namespace brevora::scriv {
 
-class CLocalDocument : public conduit::CLocalFile {
+class DesktopDocument : public conduit::DesktopProductFile {
  public:
-  CLocalDocument() : conduit::CLocalFile(formats::document::kMaxDesktopFile) {}
-  virtual ~CLocalDocument() = default;
+  DesktopDocument() : conduit::DesktopProductFile(formats::document::kMaxDesktopFile) {}
+  virtual ~DesktopDocument() = default;
 
   // Lines 1 to 8 of the loaded file; nullopt with `problem` when they can't be read.
   std::optional<ScvHeader> ReadHeader(std::string& problem) const;
@@ -53,9 +53,9 @@ class CLocalDocument : public conduit::CLocalFile {
   const ScvDocument& document() const { return *document_; }
 
   // Writes the document ReadDocument read into `db`: Done, or DeviceFailed.
-  conduit::CopyStep WriteToDevice(CHandheldDocument& db);
+  conduit::CopyStep WriteToDevice(HandheldDocumentDatabase& db);
 
-  void WriteHeader(const CDocumentHeader& header) { writer_.WriteHeader(header); }
+  void WriteHeader(const DesktopDocumentHeader& header) { writer_.WriteHeader(header); }
   void WriteDocInfo(const DocumentInfo& info) { writer_.WriteDocInfo(info); }
   void WriteBookmark(const Bookmark& bookmark) { writer_.WriteBookmark(bookmark); }
   void WriteText(std::span<const uint8_t> text) { writer_.WriteText(text); }
@@ -64,11 +64,11 @@ class CLocalDocument : public conduit::CLocalFile {
  protected:
   // The records between the text and the bookmarks, at most `room` of them
   // besides the image list record: none.
-  virtual conduit::CopyStep WriteImages(CHandheldDocument& db, std::string_view deviceText,
+  virtual conduit::CopyStep WriteImages(HandheldDocumentDatabase& db, std::string_view deviceText,
                                         std::size_t room);
 
  private:
-  bool WriteDeviceRecord(CHandheldDocument& db, std::string_view piece, bool compressed);
+  bool WriteDeviceRecord(HandheldDocumentDatabase& db, std::string_view piece, bool compressed);
   std::optional<ScvDocument> document_;
   std::string deviceText_;                // the text as the handheld holds it
   std::vector<std::string_view> pieces_;  // its text records
@@ -76,13 +76,13 @@ class CLocalDocument : public conduit::CLocalFile {
   std::vector<uint8_t> compressed_;  // the buffer records are compressed into
 };
 
-class CLocalDocumentEx : public CLocalDocument {
+class DesktopDocumentWithImages : public DesktopDocument {
  public:
   // The folder the pictures of the file `path` are taken from.
   static std::string ImageFolder(const std::string& path);
 
  protected:
-  conduit::CopyStep WriteImages(CHandheldDocument& db, std::string_view deviceText,
+  conduit::CopyStep WriteImages(HandheldDocumentDatabase& db, std::string_view deviceText,
                                 std::size_t room) override;
 };
 

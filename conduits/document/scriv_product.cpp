@@ -14,10 +14,10 @@
 
 namespace brevora::scriv {
 
-using conduit::CHandheldDatabase;
 using conduit::CopyStep;
 using conduit::DesktopHeader;
 using conduit::LinkInfo;
+using conduit::ProductDatabase;
 
 namespace {
 
@@ -50,11 +50,11 @@ class DocumentCopy : public conduit::ProductCopy {
       return CopyStep::Refused;
     }
     switch (local_.OpenPath(path)) {
-      case CLocalDocument::OpenResult::Opened:
+      case DesktopDocument::OpenResult::Opened:
         break;
-      case CLocalDocument::OpenResult::Failed:
+      case DesktopDocument::OpenResult::Failed:
         return CopyStep::OpenFailed;
-      case CLocalDocument::OpenResult::TooLarge:
+      case DesktopDocument::OpenResult::TooLarge:
         problem = path + ": the file is larger than a handheld document can be.";
         return CopyStep::Refused;
     }
@@ -66,8 +66,8 @@ class DocumentCopy : public conduit::ProductCopy {
     return CopyStep::Done;
   }
 
-  CopyStep WriteHandheld(CHandheldDatabase& handheld) override {
-    auto* db = dynamic_cast<CHandheldDocument*>(&handheld);
+  CopyStep WriteHandheld(ProductDatabase& handheld) override {
+    auto* db = dynamic_cast<HandheldDocumentDatabase*>(&handheld);
     if (db == nullptr) return CopyStep::DeviceFailed;
     if (const CopyStep written = local_.WriteToDevice(*db); written != CopyStep::Done)
       return written;
@@ -76,8 +76,8 @@ class DocumentCopy : public conduit::ProductCopy {
     return db->WriteAppInfo() ? CopyStep::Done : CopyStep::DeviceFailed;
   }
 
-  CopyStep LoadHandheld(CHandheldDatabase& handheld, std::string& problem) override {
-    auto* db = dynamic_cast<CHandheldDocument*>(&handheld);
+  CopyStep LoadHandheld(ProductDatabase& handheld, std::string& problem) override {
+    auto* db = dynamic_cast<HandheldDocumentDatabase*>(&handheld);
     if (db == nullptr) return CopyStep::DeviceFailed;
     if (!CopiedVersion(db->version())) {
       problem = kUnrecognizedVersion;
@@ -101,7 +101,7 @@ class DocumentCopy : public conduit::ProductCopy {
     return true;
   }
 
-  CopyStep FinishHandheld(CHandheldDatabase& handheld) override {
+  CopyStep FinishHandheld(ProductDatabase& handheld) override {
     handheld.ClearModified();
     return handheld.WriteAppInfo() ? CopyStep::Done : CopyStep::DeviceFailed;
   }
@@ -109,20 +109,20 @@ class DocumentCopy : public conduit::ProductCopy {
   std::optional<LinkInfo> WrittenLink() const override { return LinkOf(header_); }
 
  private:
-  CLocalDocumentEx local_;
-  CDocumentHeader header_;
+  DesktopDocumentWithImages local_;
+  DesktopDocumentHeader header_;
 };
 
 class DocumentClasses : public conduit::ConduitClasses {
  public:
-  // Every version is listed through CHandheldDocument (its block says whether
-  // the conduit knows the document); version 5 is CHandheldDocument_V5's.
-  std::unique_ptr<CHandheldDatabase> HandheldFor(uint16_t version) const override {
-    if (version == fmt::kDatabaseVersion) return std::make_unique<CHandheldDocument_V5>();
-    return std::make_unique<CHandheldDocument>(version);
+  // Every version is listed through HandheldDocumentDatabase (its block says whether
+  // the conduit knows the document); version 5 is HandheldDocumentDatabaseV5's.
+  std::unique_ptr<ProductDatabase> HandheldFor(uint16_t version) const override {
+    if (version == fmt::kDatabaseVersion) return std::make_unique<HandheldDocumentDatabaseV5>();
+    return std::make_unique<HandheldDocumentDatabase>(version);
   }
-  std::unique_ptr<CHandheldDatabase> NewestHandheld() const override {
-    return std::make_unique<CHandheldDocument_V5>();
+  std::unique_ptr<ProductDatabase> NewestHandheld() const override {
+    return std::make_unique<HandheldDocumentDatabaseV5>();
   }
   std::optional<DesktopHeader> ReadDesktopHeader(const std::string& path) const override {
     return ReadDocumentHeader(path);
@@ -132,15 +132,15 @@ class DocumentClasses : public conduit::ConduitClasses {
   }
   // The desktop program's document converter, reached by its ProgID.
   std::unique_ptr<conduit::ConverterBridge> MakeBridge() const override {
-    using conduit::CConverterBridge;
-    return std::make_unique<CConverterBridge>(CConverterBridge::Names{
+    using conduit::AutomationConverterBridge;
+    return std::make_unique<AutomationConverterBridge>(AutomationConverterBridge::Names{
         "TabulynPC.SDK_Document", "DOCToSCVExt_Sync", "SCVToDOCExt_Sync", "Refresh"});
   }
 };
 
 }  // namespace
 
-std::optional<LinkInfo> LinkOf(const CDocumentHeader& header) {
+std::optional<LinkInfo> LinkOf(const DesktopDocumentHeader& header) {
   if (!header.valid || header.linkPath.empty()) return std::nullopt;
   return LinkInfo{header.linkPath, header.linkMethod, header.linkOption,
                   header.linkDate / kSecondsPerDay};

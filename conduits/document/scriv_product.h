@@ -1,7 +1,7 @@
 #pragma once
 // Scrivane, the document conduit, on the conduit framework: its product
 // description (ScrivaneProduct, which the plug-in hands to the framework) and
-// the classes the framework asks for: CHandheldDocument or CHandheldDocument_V5
+// the classes the framework asks for: HandheldDocumentDatabase or HandheldDocumentDatabaseV5
 // by database version, the header of a desktop document, the copy of one
 // document in each direction, and the converter of linked office documents.
 //
@@ -30,6 +30,6 @@ std::optional<conduit::DesktopHeader> ReadDocumentHeader(const std::string& path
 
 // The link of a document header, as the framework keeps links in step; nullopt
 // when the header names no office file.
-std::optional<conduit::LinkInfo> LinkOf(const CDocumentHeader& header);
+std::optional<conduit::LinkInfo> LinkOf(const DesktopDocumentHeader& header);
 
 }  // namespace brevora::scriv

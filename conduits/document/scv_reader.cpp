@@ -33,8 +33,8 @@ std::optional<fmt::ScvLines> ReadLines(std::string_view file, fmt::ScvExtent ext
   return std::nullopt;
 }
 
-CDocumentHeader HeaderOf(const fmt::ScvLines& l) {
-  CDocumentHeader header;
+DesktopDocumentHeader HeaderOf(const fmt::ScvLines& l) {
+  DesktopDocumentHeader header;
   if (!l.hasHeader) return header;
   header.modified = l.modified == 1;
   header.version = static_cast<uint16_t>(l.version);

@@ -26,12 +26,12 @@ namespace brevora::scriv {
 // Lines 1 to 8.
 struct ScvHeader {
   bool hasHeader = false;  // line 1 was a modified flag
-  CDocumentHeader header;
+  DesktopDocumentHeader header;
 };
 
 struct ScvDocument {
   bool hasHeader = false;  // line 1 was a modified flag
-  CDocumentHeader header;
+  DesktopDocumentHeader header;
   DocumentInfo info;
   std::vector<Bookmark> bookmarks;
   std::string_view text;

@@ -18,7 +18,7 @@ void ScvWriter::Separator() {
   separated_ = true;
 }
 
-void ScvWriter::WriteHeader(const CDocumentHeader& h) {
+void ScvWriter::WriteHeader(const DesktopDocumentHeader& h) {
   out_.WriteHead({.modified = h.modified,
                   .linkMethod = h.linkMethod,
                   .linkPath = h.linkPath,

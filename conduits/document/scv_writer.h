@@ -23,7 +23,7 @@ class ScvWriter {
   ScvWriter(const ScvWriter&) = delete;
   ScvWriter& operator=(const ScvWriter&) = delete;
 
-  void WriteHeader(const CDocumentHeader& header);
+  void WriteHeader(const DesktopDocumentHeader& header);
   void WriteDocInfo(const DocumentInfo& info);
   void WriteBookmark(const Bookmark& bookmark);
   void WriteText(std::span<const uint8_t> text);

@@ -7,7 +7,7 @@ namespace {
 
 enum class Decision { Keep, Drop };
 
-Decision Synchronize(CFileEntry& e, const CompareSettings& s, std::vector<std::string>& log) {
+Decision Synchronize(FileEntry& e, const CompareSettings& s, std::vector<std::string>& log) {
   if (e.serverSync) {
     log.push_back("Skipped workbook '" + e.name + "' because set to server sync");
     return Decision::Drop;
@@ -48,11 +48,11 @@ Decision Synchronize(CFileEntry& e, const CompareSettings& s, std::vector<std::s
 
 }  // namespace
 
-std::vector<std::string> Compare(std::map<std::string, CFileEntry>& entries,
+std::vector<std::string> Compare(std::map<std::string, FileEntry>& entries,
                                  const CompareSettings& settings) {
   std::vector<std::string> log;
   for (auto it = entries.begin(); it != entries.end();) {
-    CFileEntry& e = it->second;
+    FileEntry& e = it->second;
     bool tooOld = false;
     if (e.remote && e.remoteVersion < settings.minimumHandheldVersion) {
       e.remote = false;

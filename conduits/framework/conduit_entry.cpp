@@ -63,7 +63,7 @@ int32_t GetConduitName(const Product& product, char* buffer, uint16_t length) {
 
 uint32_t GetConduitVersion() { return kConduitVersion; }
 
-int32_t ConfigureConduit(const Product& product, CSyncPreference* preference) {
+int32_t ConfigureConduit(const Product& product, SyncPreference* preference) {
   if (preference == nullptr) return -1;
   preference->preference = 0;
   int32_t type = 0;

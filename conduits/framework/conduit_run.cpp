@@ -62,9 +62,9 @@ bool IsSynchronize(int32_t type) {
 }
 
 // Steps 3 to 8 of a run; true when it succeeded.
-bool Run(const Product& p, const CSyncProperties& properties, RunErrors& errors) {
+bool Run(const Product& p, const SyncProperties& properties, RunErrors& errors) {
   const int32_t type = properties.syncType;
-  CMainDB main(p);
+  MainDatabase main(p);
   if (!main.Open(p.mainDatabase, "")) return false;
   if (!main.Close() || !main.MigrateOldMainDB() || !main.ReadHandheldList(errors) ||
       !main.Open(p.mainDatabase, "")) {
@@ -98,7 +98,7 @@ bool Run(const Product& p, const CSyncProperties& properties, RunErrors& errors)
   pending.pendingSlow = slow ? 1 : 0;
   if (!main.WriteSyncState(pending)) return false;
 
-  CSyncMgr sync(p, errors);
+  Synchronizer sync(p, errors);
   bool ok = sync.BuildLists(*folder, main);
   if (ok) {
     sync.ApplyMode(mode);
@@ -156,7 +156,7 @@ int32_t GetSyncPrevail(const Product& product) {
   }
 }
 
-std::optional<std::string> GetUserFolder(const Product& product, const CSyncProperties& properties,
+std::optional<std::string> GetUserFolder(const Product& product, const SyncProperties& properties,
                                          bool& newDesktop) {
   const std::size_t length = strnlen(properties.localDirectory, sizeof properties.localDirectory);
   if (length == sizeof properties.localDirectory) {
@@ -216,7 +216,7 @@ void RefreshDesktopWindows() {
   }
 }
 
-int32_t OpenConduit(const Product& p, void* /*window*/, CSyncProperties* properties) {
+int32_t OpenConduit(const Product& p, void* /*window*/, SyncProperties* properties) {
   try {
     const ConduitRegistration registration(p);
     if (properties == nullptr) {

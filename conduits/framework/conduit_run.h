@@ -21,7 +21,7 @@ namespace brevora::conduit {
 struct Product;
 
 // One HotSync of `product`'s files.
-int32_t OpenConduit(const Product& product, void* window, CSyncProperties* properties);
+int32_t OpenConduit(const Product& product, void* window, SyncProperties* properties);
 
 // The mode of sync type `syncType` (logs its line); sets `slow` for type 1.
 SyncMode GetSyncMode(const Product& product, int32_t syncType, bool newDesktop, bool& slow);
@@ -33,7 +33,7 @@ int32_t GetSyncPrevail(const Product& product);
 // Creates it when missing (then the desktop is new); a folder without category
 // folders other than "examples" (and the product's own folders) is new too. nullopt, logged, when
 // the path is missing, not terminated within its field or longer than 255 characters.
-std::optional<std::string> GetUserFolder(const Product& product, const CSyncProperties& properties,
+std::optional<std::string> GetUserFolder(const Product& product, const SyncProperties& properties,
                                          bool& newDesktop);
 // Presses "Refresh" on every open desktop window ("ThunderRT5Form" titled
 // "Brevora Desktop"), without waiting.

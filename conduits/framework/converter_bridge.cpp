@@ -13,7 +13,7 @@ constexpr int32_t kUnknownFailure = static_cast<int32_t>(0x80004005u);
 
 }  // namespace
 
-void CConverterBridge::Failed(const std::exception_ptr& error) {
+void AutomationConverterBridge::Failed(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
   } catch (const AutomationError& e) {
@@ -28,7 +28,7 @@ void CConverterBridge::Failed(const std::exception_ptr& error) {
   }
 }
 
-CConverterBridge::CConverterBridge(Names names) : names_(std::move(names)) {
+AutomationConverterBridge::AutomationConverterBridge(Names names) : names_(std::move(names)) {
   try {
     const auto clsid = ClsidFromProgId(names_.progId);
     if (clsid) converter_ = CreateObjectFromClsid(*clsid);
@@ -47,10 +47,10 @@ CConverterBridge::CConverterBridge(Names names) : names_(std::move(names)) {
   }
 }
 
-CConverterBridge::~CConverterBridge() = default;
+AutomationConverterBridge::~AutomationConverterBridge() = default;
 
 template <class... Texts>
-bool CConverterBridge::Call(const std::string& method, const Texts&... texts) {
+bool AutomationConverterBridge::Call(const std::string& method, const Texts&... texts) {
   if (!converter_) return false;
   try {
     CallByName(*converter_, method, CallKind::Method, texts...);
@@ -63,17 +63,19 @@ bool CConverterBridge::Call(const std::string& method, const Texts&... texts) {
   }
 }
 
-bool CConverterBridge::OfficeToDesktop(const std::string& office, const std::string& desktop,
-                                       const std::string& options) {
+bool AutomationConverterBridge::OfficeToDesktop(const std::string& office,
+                                                const std::string& desktop,
+                                                const std::string& options) {
   return Call(names_.toDesktop, office, desktop, options);
 }
 
-bool CConverterBridge::DesktopToOffice(const std::string& desktop, const std::string& office,
-                                       const std::string& options) {
+bool AutomationConverterBridge::DesktopToOffice(const std::string& desktop,
+                                                const std::string& office,
+                                                const std::string& options) {
   return Call(names_.toOffice, desktop, office, options);
 }
 
-int32_t CConverterBridge::Refresh() {
+int32_t AutomationConverterBridge::Refresh() {
   Call(names_.refresh);
   return status_;
 }

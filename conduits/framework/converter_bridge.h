@@ -1,5 +1,5 @@
 #pragma once
-// CConverterBridge: the converter of the desktop connectivity module, which
+// AutomationConverterBridge: the converter of the desktop connectivity module, which
 // keeps a desktop file and its linked office file in step. The conduit is
 // never linked with that module: the bridge creates the converter by its
 // ProgID through the class registry (HKEY_CLASSES_ROOT names the library) and
@@ -22,7 +22,7 @@
 
 namespace brevora::conduit {
 
-class CConverterBridge : public ConverterBridge {
+class AutomationConverterBridge : public ConverterBridge {
  public:
   struct Names {
     std::string progId;     // "TabulynPC.SDK"
@@ -31,10 +31,10 @@ class CConverterBridge : public ConverterBridge {
     std::string refresh;    // "Refresh": no arguments
   };
 
-  explicit CConverterBridge(Names names);
-  ~CConverterBridge() override;
-  CConverterBridge(const CConverterBridge&) = delete;
-  CConverterBridge& operator=(const CConverterBridge&) = delete;
+  explicit AutomationConverterBridge(Names names);
+  ~AutomationConverterBridge() override;
+  AutomationConverterBridge(const AutomationConverterBridge&) = delete;
+  AutomationConverterBridge& operator=(const AutomationConverterBridge&) = delete;
 
   bool ready() const { return converter_ != nullptr; }
   int32_t status() const { return status_; }

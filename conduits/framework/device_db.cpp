@@ -12,19 +12,19 @@ constexpr std::size_t kFirstBlockRead = 4096;
 
 }  // namespace
 
-CRecordDB::CRecordDB(uint32_t creator, uint32_t type, uint16_t version)
+RecordDatabase::RecordDatabase(uint32_t creator, uint32_t type, uint16_t version)
     : creator_(creator), type_(type), version_(version) {}
 
-CRecordDB::~CRecordDB() {
+RecordDatabase::~RecordDatabase() {
   if (open_) Close();
 }
 
-bool CRecordDB::Check(int32_t result) {
+bool RecordDatabase::Check(int32_t result) {
   lastError_ = result;
   return result == kSyncOk;
 }
 
-bool CRecordDB::Create() {
+bool RecordDatabase::Create() {
   SyncCreateDbRecord request{};
   request.creator = creator_;
   request.type = type_;
@@ -38,7 +38,7 @@ bool CRecordDB::Create() {
   return true;
 }
 
-bool CRecordDB::Open(const std::string& name, const std::string& category) {
+bool RecordDatabase::Open(const std::string& name, const std::string& category) {
   name_ = name;
   category_ = category;
   uint8_t handle = 0;
@@ -47,25 +47,25 @@ bool CRecordDB::Open(const std::string& name, const std::string& category) {
   return open_;
 }
 
-bool CRecordDB::Close() {
+bool RecordDatabase::Close() {
   if (!open_) return true;
   if (!Check(SyncCloseDB(handle_))) return false;
   open_ = false;
   return true;
 }
 
-bool CRecordDB::Discard() {
+bool RecordDatabase::Discard() {
   const bool deleted = Check(SyncDeleteDB(name_.c_str(), kCard));
   if (deleted) open_ = false;
   return deleted;
 }
 
-bool CRecordDB::Delete() {
+bool RecordDatabase::Delete() {
   if (open_ && !Close()) return false;
   return Check(SyncDeleteDB(name_.c_str(), kCard));
 }
 
-std::optional<std::vector<uint8_t>> CRecordDB::ReadBlock(bool appInfo) {
+std::optional<std::vector<uint8_t>> RecordDatabase::ReadBlock(bool appInfo) {
   std::vector<uint8_t> bytes(kFirstBlockRead);
   SyncBlock block{handle_, bytes.data(), static_cast<uint16_t>(bytes.size()), 0};
   int32_t rc = appInfo ? SyncReadDBAppInfoBlock(&block) : SyncReadDBSortInfoBlock(&block);
@@ -79,23 +79,23 @@ std::optional<std::vector<uint8_t>> CRecordDB::ReadBlock(bool appInfo) {
   return bytes;
 }
 
-bool CRecordDB::WriteBlock(bool appInfo, const std::vector<uint8_t>& bytes) {
+bool RecordDatabase::WriteBlock(bool appInfo, const std::vector<uint8_t>& bytes) {
   if (bytes.size() > UINT16_MAX) return Check(kSyncErrTooLarge);
   SyncBlock block{handle_, const_cast<uint8_t*>(bytes.data()), static_cast<uint16_t>(bytes.size()),
                   0};
   return Check(appInfo ? SyncWriteDBAppInfoBlock(&block) : SyncWriteDBSortInfoBlock(&block));
 }
 
-std::optional<std::vector<uint8_t>> CRecordDB::ReadAppInfoBlock() { return ReadBlock(true); }
-bool CRecordDB::WriteAppInfoBlock(const std::vector<uint8_t>& bytes) {
+std::optional<std::vector<uint8_t>> RecordDatabase::ReadAppInfoBlock() { return ReadBlock(true); }
+bool RecordDatabase::WriteAppInfoBlock(const std::vector<uint8_t>& bytes) {
   return WriteBlock(true, bytes);
 }
-std::optional<std::vector<uint8_t>> CRecordDB::ReadSortInfoBlock() { return ReadBlock(false); }
-bool CRecordDB::WriteSortInfoBlock(const std::vector<uint8_t>& bytes) {
+std::optional<std::vector<uint8_t>> RecordDatabase::ReadSortInfoBlock() { return ReadBlock(false); }
+bool RecordDatabase::WriteSortInfoBlock(const std::vector<uint8_t>& bytes) {
   return WriteBlock(false, bytes);
 }
 
-std::optional<CRecordDB::Record> CRecordDB::ReadRecord(uint16_t index) {
+std::optional<RecordDatabase::Record> RecordDatabase::ReadRecord(uint16_t index) {
   Record record;
   record.data.resize(kFirstBlockRead);
   SyncRecord request{};
@@ -118,7 +118,7 @@ std::optional<CRecordDB::Record> CRecordDB::ReadRecord(uint16_t index) {
   return record;
 }
 
-bool CRecordDB::WriteRecord(Record& record) {
+bool RecordDatabase::WriteRecord(Record& record) {
   SyncRecord request{};
   request.handle = handle_;
   request.id = record.id;
@@ -131,13 +131,13 @@ bool CRecordDB::WriteRecord(Record& record) {
   return true;
 }
 
-std::optional<uint16_t> CRecordDB::RecordCount() {
+std::optional<uint16_t> RecordDatabase::RecordCount() {
   uint16_t count = 0;
   if (!Check(SyncGetDBRecordCount(handle_, &count))) return std::nullopt;
   return count;
 }
 
-CHandheldDatabase::NextRecord CHandheldDatabase::ReadNextRecord(Record& record) {
+ProductDatabase::NextRecord ProductDatabase::ReadNextRecord(Record& record) {
   for (;;) {
     if (nextRecord_ > UINT16_MAX) return NextRecord::End;
     auto read = ReadRecord(static_cast<uint16_t>(nextRecord_));
@@ -149,14 +149,14 @@ CHandheldDatabase::NextRecord CHandheldDatabase::ReadNextRecord(Record& record) 
   }
 }
 
-bool CHandheldDatabase::AppendRecord(const std::vector<uint8_t>& data) {
+bool ProductDatabase::AppendRecord(const std::vector<uint8_t>& data) {
   Record record;
   record.data = data;
   return WriteRecord(record);
 }
 
-bool CHandheldDatabase::OpenOrCreate(const std::string& name, const std::string& category,
-                                     uint8_t categoryId) {
+bool ProductDatabase::OpenOrCreate(const std::string& name, const std::string& category,
+                                   uint8_t categoryId) {
   nextRecord_ = 0;
   created_ = false;
   if (Open(name, category)) {

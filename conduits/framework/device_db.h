@@ -1,7 +1,7 @@
 #pragma once
 // The conduit's view of handheld databases through the Sync Manager calls:
-// CDeviceDB (a named database in a category), CRecordDB (a record database
-// with creator, type, version and a handle) and CHandheldDatabase, the base of
+// NamedDatabase (a named database in a category), RecordDatabase (a record database
+// with creator, type, version and a handle) and ProductDatabase, the base of
 // a product's database classes (one for each layout of the product's
 // databases: workbooks, documents).
 //
@@ -15,11 +15,11 @@
 
 namespace brevora::conduit {
 
-class CDeviceDB {
+class NamedDatabase {
  public:
-  virtual ~CDeviceDB() = default;
-  CDeviceDB(const CDeviceDB&) = delete;
-  CDeviceDB& operator=(const CDeviceDB&) = delete;
+  virtual ~NamedDatabase() = default;
+  NamedDatabase(const NamedDatabase&) = delete;
+  NamedDatabase& operator=(const NamedDatabase&) = delete;
 
   virtual bool Create() = 0;
   virtual bool Open(const std::string& name, const std::string& category) = 0;
@@ -30,17 +30,17 @@ class CDeviceDB {
   bool isOpen() const { return open_; }
 
  protected:
-  CDeviceDB() = default;
+  NamedDatabase() = default;
 
   std::string name_;
   std::string category_;
   bool open_ = false;
 };
 
-class CRecordDB : public CDeviceDB {
+class RecordDatabase : public NamedDatabase {
  public:
-  CRecordDB(uint32_t creator, uint32_t type, uint16_t version);
-  ~CRecordDB() override;
+  RecordDatabase(uint32_t creator, uint32_t type, uint16_t version);
+  ~RecordDatabase() override;
 
   // Creates the database `name()` with creator, type, version, attributes 0 on card 0.
   bool Create() override;
@@ -98,9 +98,9 @@ class CRecordDB : public CDeviceDB {
 // The base of a product's handheld database classes: the block's state
 // through the product's accessors, and the records read in order from index 0
 // (ReadNextRecord) or appended (AppendRecord).
-class CHandheldDatabase : public CRecordDB {
+class ProductDatabase : public RecordDatabase {
  public:
-  using CRecordDB::CRecordDB;
+  using RecordDatabase::RecordDatabase;
 
   // Opens `name`, reading its block; or creates it with the class's defaults
   // in the category of `categoryId`, writes the block and opens it. True when

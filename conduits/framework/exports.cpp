@@ -9,7 +9,7 @@
 
 namespace conduit = brevora::conduit;
 
-CONDUIT_EXPORT int32_t OpenConduit(void* window, CSyncProperties* properties) {
+CONDUIT_EXPORT int32_t OpenConduit(void* window, SyncProperties* properties) {
   return conduit::OpenConduit(conduit::PluginProduct(), window, properties);
 }
 
@@ -19,7 +19,7 @@ CONDUIT_EXPORT int32_t GetConduitName(char* buffer, uint16_t length) {
 
 CONDUIT_EXPORT uint32_t GetConduitVersion(void) { return conduit::GetConduitVersion(); }
 
-CONDUIT_EXPORT int32_t ConfigureConduit(CSyncPreference* preference) {
+CONDUIT_EXPORT int32_t ConfigureConduit(SyncPreference* preference) {
   return conduit::ConfigureConduit(conduit::PluginProduct(), preference);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// CFileEntry: one product file or one category known on the desktop, the
+// FileEntry: one product file or one category known on the desktop, the
 // handheld or both. After collecting, `local` and `remote` say where it is;
 // after the comparison, which copy is the source: local set, the desktop's
 // goes to the handheld; else remote set, the handheld's goes to the desktop;
@@ -9,7 +9,7 @@
 
 namespace brevora::conduit {
 
-struct CFileEntry {
+struct FileEntry {
   std::string name;  // at most 31 characters
   bool directory = false;
   bool local = false;
@@ -23,7 +23,7 @@ struct CFileEntry {
   uint16_t localVersion = 0;
   uint16_t remoteVersion = 0;
   bool serverSync = false;
-  bool operator==(const CFileEntry&) const = default;
+  bool operator==(const FileEntry&) const = default;
 };
 
 }  // namespace brevora::conduit

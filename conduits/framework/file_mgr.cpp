@@ -41,7 +41,7 @@ void LogNotConverted(const Product& product, const std::string& office,
 
 }  // namespace
 
-CFileMgr::CFileMgr(const Product& product, std::string userFolder, const CMainDB& main,
+FilePlan::FilePlan(const Product& product, std::string userFolder, const MainDatabase& main,
                    RunErrors& errors)
     : product_(product),
       folder_(std::move(userFolder)),
@@ -49,25 +49,25 @@ CFileMgr::CFileMgr(const Product& product, std::string userFolder, const CMainDB
       errors_(errors),
       refused_(main.refused()) {}
 
-std::string CFileMgr::DesktopPath(const std::string& category, const std::string& name) const {
+std::string FilePlan::DesktopPath(const std::string& category, const std::string& name) const {
   return fs::JoinPath(fs::JoinPath(folder_, category), name + product_.extension);
 }
 
-void CFileMgr::Refuse(const std::string& name, const std::string& why) {
+void FilePlan::Refuse(const std::string& name, const std::string& why) {
   entries_.erase(name);
   Leave(name, why);
 }
 
-void CFileMgr::Leave(const std::string& name, const std::string& why) {
+void FilePlan::Leave(const std::string& name, const std::string& why) {
   refused_.insert(name);
   errors_.Refuse(name + ": " + why);
 }
 
-bool CFileMgr::LinkedFileIsNewer(const LinkInfo& link) const {
+bool FilePlan::LinkedFileIsNewer(const LinkInfo& link) const {
   return Seconds(link.date) < Seconds(fs::FileDateTime(link.path));
 }
 
-void CFileMgr::CollectFiles(const std::string& category) {
+void FilePlan::CollectFiles(const std::string& category) {
   const Product& p = product_;
   std::vector<std::string> files;
   std::vector<std::string> unrepresentable;
@@ -119,7 +119,7 @@ void CFileMgr::CollectFiles(const std::string& category) {
         if (!converted) LogNotConverted(p, link.path, bridge.get());
       }
     }
-    CFileEntry& e = entries_[name];
+    FileEntry& e = entries_[name];
     e.name = name;
     e.local = true;
     e.localCategory = category;
@@ -130,7 +130,7 @@ void CFileMgr::CollectFiles(const std::string& category) {
   for (const HandheldEntry& h : main_.handhelds()) {
     if (h.name.empty() || refused_.contains(h.name) || !text::EqualsNoCase(h.category, category))
       continue;
-    CFileEntry& e = entries_[h.name];
+    FileEntry& e = entries_[h.name];
     e.name = h.name;
     e.remote = true;
     e.remoteCategory = category;  // the desktop's spelling of the category
@@ -141,13 +141,13 @@ void CFileMgr::CollectFiles(const std::string& category) {
   }
 }
 
-void CFileMgr::Compare(SyncMode mode, int32_t prevail, bool slow, bool firstSync) {
+void FilePlan::Compare(SyncMode mode, int32_t prevail, bool slow, bool firstSync) {
   const CompareSettings settings{mode, prevail, slow, firstSync, product_.minimumHandheldVersion};
   for (const std::string& line : conduit::Compare(entries_, settings)) LogHotSync(product_, line);
   compared_ = true;
 }
 
-bool CFileMgr::RemoveDesktopFile(const std::string& path) {
+bool FilePlan::RemoveDesktopFile(const std::string& path) {
   try {
     fs::RemoveFile(path);
     return true;
@@ -158,7 +158,7 @@ bool CFileMgr::RemoveDesktopFile(const std::string& path) {
   }
 }
 
-bool CFileMgr::CopyToHandheld(CFileEntry& e) {
+bool FilePlan::CopyToHandheld(FileEntry& e) {
   const Product& p = product_;
   const std::string path = DesktopPath(e.localCategory, e.name);
   // Whatever happens, the handheld's copy is not deleted by this entry.
@@ -204,7 +204,7 @@ bool CFileMgr::CopyToHandheld(CFileEntry& e) {
   return true;
 }
 
-bool CFileMgr::CopyToDesktop(CFileEntry& e) {
+bool FilePlan::CopyToDesktop(FileEntry& e) {
   const Product& p = product_;
   const bool hadDesktopCopy = !e.localCategory.empty();
   // Whatever happens, the desktop's copy is not removed by this entry.
@@ -266,11 +266,11 @@ bool CFileMgr::CopyToDesktop(CFileEntry& e) {
   return true;
 }
 
-bool CFileMgr::Apply() {
+bool FilePlan::Apply() {
   bool run = true;
   try {
     for (auto it = entries_.begin(); run && it != entries_.end(); ++it) {
-      CFileEntry& e = it->second;
+      FileEntry& e = it->second;
       if (e.local) {
         run = CopyToHandheld(e);
       } else if (e.remote) {

@@ -1,5 +1,5 @@
 #pragma once
-// CFileMgr: every product file of one run, keyed by its exact name: collected
+// FilePlan: every product file of one run, keyed by its exact name: collected
 // category by category from the desktop folders and the handheld list,
 // decided by Compare (compare.h), and carried out by Apply.
 //
@@ -20,14 +20,15 @@
 
 namespace brevora::conduit {
 
-class CFileMgr {
+class FilePlan {
  public:
   // `userFolder` ends in a separator; `main` (open or closed) gives the
   // categories and the handheld list. `product`, `main` and `errors` must
   // outlive the manager.
-  CFileMgr(const Product& product, std::string userFolder, const CMainDB& main, RunErrors& errors);
-  CFileMgr(const CFileMgr&) = delete;
-  CFileMgr& operator=(const CFileMgr&) = delete;
+  FilePlan(const Product& product, std::string userFolder, const MainDatabase& main,
+           RunErrors& errors);
+  FilePlan(const FilePlan&) = delete;
+  FilePlan& operator=(const FilePlan&) = delete;
 
   // Leaves `name` alone for this run, without a line of its own (its
   // category's refusal was logged). Before CollectFiles.
@@ -39,7 +40,7 @@ class CFileMgr {
   // reached are left as they are on both sides.
   bool Apply();
 
-  const std::map<std::string, CFileEntry>& entries() const { return entries_; }
+  const std::map<std::string, FileEntry>& entries() const { return entries_; }
   const std::set<std::string>& refused() const { return refused_; }
   bool compared() const { return compared_; }
 
@@ -50,15 +51,15 @@ class CFileMgr {
   void Refuse(const std::string& name, const std::string& why);
   void Leave(const std::string& name, const std::string& why);
   bool LinkedFileIsNewer(const LinkInfo& link) const;
-  bool CopyToHandheld(CFileEntry& entry);
-  bool CopyToDesktop(CFileEntry& entry);
+  bool CopyToHandheld(FileEntry& entry);
+  bool CopyToDesktop(FileEntry& entry);
   bool RemoveDesktopFile(const std::string& path);
 
   const Product& product_;
   std::string folder_;
-  const CMainDB& main_;
+  const MainDatabase& main_;
   RunErrors& errors_;
-  std::map<std::string, CFileEntry> entries_;
+  std::map<std::string, FileEntry> entries_;
   std::set<std::string> refused_;
   bool compared_ = false;
 };

@@ -13,18 +13,20 @@
 
 namespace brevora::conduit {
 
-std::string CLocalFile::PathOf(const std::string& userFolder, const std::string& category,
-                               const std::string& name, std::string_view extension) {
+std::string DesktopProductFile::PathOf(const std::string& userFolder, const std::string& category,
+                                       const std::string& name, std::string_view extension) {
   return fs::JoinPath(fs::JoinPath(userFolder, category.empty() ? "Unfiled" : category),
                       name + std::string(extension));
 }
 
-CLocalFile::OpenResult CLocalFile::Open(const std::string& name, const std::string& category,
-                                        const std::string& userFolder, std::string_view extension) {
+DesktopProductFile::OpenResult DesktopProductFile::Open(const std::string& name,
+                                                        const std::string& category,
+                                                        const std::string& userFolder,
+                                                        std::string_view extension) {
   return OpenPath(PathOf(userFolder, category, name, extension));
 }
 
-CLocalFile::OpenResult CLocalFile::OpenPath(const std::string& path) {
+DesktopProductFile::OpenResult DesktopProductFile::OpenPath(const std::string& path) {
   Close();
   path_ = path;
   try {
@@ -41,7 +43,7 @@ CLocalFile::OpenResult CLocalFile::OpenPath(const std::string& path) {
   return OpenResult::Opened;
 }
 
-bool CLocalFile::Close() {
+bool DesktopProductFile::Close() {
   lines_ = Lines({});
   text_.clear();
   text_.shrink_to_fit();
@@ -50,7 +52,7 @@ bool CLocalFile::Close() {
   return true;
 }
 
-bool CLocalFile::Delete() {
+bool DesktopProductFile::Delete() {
   Close();
   try {
     fs::RemoveFile(path_);
@@ -71,7 +73,7 @@ bool CLocalFile::Delete() {
   }
 }
 
-bool CLocalFile::ReadLine(std::string_view& line) {
+bool DesktopProductFile::ReadLine(std::string_view& line) {
   const auto next = lines_.Next();
   if (!next) return false;
   line = *next;
@@ -79,7 +81,7 @@ bool CLocalFile::ReadLine(std::string_view& line) {
   return true;
 }
 
-std::optional<CLocalFile::ModifiedLines> CLocalFile::ReadModifiedLines() {
+std::optional<DesktopProductFile::ModifiedLines> DesktopProductFile::ReadModifiedLines() {
   std::string_view line;
   if (!ReadLine(line)) return std::nullopt;
   const auto flag = ParseModifiedLine(line);

@@ -1,5 +1,5 @@
 #pragma once
-// CLocalFile: a product's desktop file in a category folder of the conduit's
+// DesktopProductFile: a product's desktop file in a category folder of the conduit's
 // user folder, as a conduit reads it, and LocalFileWriter, which builds the
 // text of one (the framework puts the bytes in place through a temporary file
 // and a rename).
@@ -32,7 +32,7 @@ namespace brevora::conduit {
 
 struct Product;
 
-class CLocalFile {
+class DesktopProductFile {
  public:
   // 64 MiB: far beyond what a handheld database of 65,535 records can take.
   static constexpr uint64_t kDefaultMaxBytes = uint64_t{64} << 20;
@@ -40,9 +40,9 @@ class CLocalFile {
   // How the lines handed out end.
   static constexpr text::LineRules kLineRules = text::kDesktopLines;
 
-  explicit CLocalFile(uint64_t maxBytes = kDefaultMaxBytes) : maxBytes_(maxBytes) {}
-  CLocalFile(const CLocalFile&) = delete;
-  CLocalFile& operator=(const CLocalFile&) = delete;
+  explicit DesktopProductFile(uint64_t maxBytes = kDefaultMaxBytes) : maxBytes_(maxBytes) {}
+  DesktopProductFile(const DesktopProductFile&) = delete;
+  DesktopProductFile& operator=(const DesktopProductFile&) = delete;
 
   // The path of the product file `name` in `category` of `userFolder`.
   static std::string PathOf(const std::string& userFolder, const std::string& category,

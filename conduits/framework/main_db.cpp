@@ -52,11 +52,11 @@ bool DeleteProductDatabase(const Product& product, const std::string& name) {
   return rc == kSyncOk || rc == kSyncErrNotFound;
 }
 
-CMainDB::CMainDB(const Product& product)
-    : CRecordDB(product.mainCreator, product.mainType, product.version), product_(product) {}
+MainDatabase::MainDatabase(const Product& product)
+    : RecordDatabase(product.mainCreator, product.mainType, product.version), product_(product) {}
 
-bool CMainDB::Open(const std::string& name, const std::string& category) {
-  if (CRecordDB::Open(name, category)) {
+bool MainDatabase::Open(const std::string& name, const std::string& category) {
+  if (RecordDatabase::Open(name, category)) {
     if (ReadAppInfo()) return true;
     Close();
     return false;
@@ -69,10 +69,10 @@ bool CMainDB::Open(const std::string& name, const std::string& category) {
     Discard();
     return false;
   }
-  return CMainDB::Open(name, category) && isOpen();
+  return MainDatabase::Open(name, category) && isOpen();
 }
 
-bool CMainDB::ReadAppInfo() {
+bool MainDatabase::ReadAppInfo() {
   const auto bytes = ReadAppInfoBlock();
   if (!bytes) return false;
   const auto block = CategoryBlock::Parse(*bytes);
@@ -81,11 +81,11 @@ bool CMainDB::ReadAppInfo() {
   return true;
 }
 
-bool CMainDB::WriteAppInfo() { return WriteAppInfoBlock(categories_.Bytes()); }
+bool MainDatabase::WriteAppInfo() { return WriteAppInfoBlock(categories_.Bytes()); }
 
-void CMainDB::InitAppInfo() { categories_ = CategoryBlock::Defaults(); }
+void MainDatabase::InitAppInfo() { categories_ = CategoryBlock::Defaults(); }
 
-bool CMainDB::ReadSyncState(std::optional<SyncState>& state) {
+bool MainDatabase::ReadSyncState(std::optional<SyncState>& state) {
   state.reset();
   const auto bytes = ReadSortInfoBlock();
   if (!bytes) return lastError() == kSyncErrNotFound;
@@ -93,12 +93,14 @@ bool CMainDB::ReadSyncState(std::optional<SyncState>& state) {
   return true;
 }
 
-bool CMainDB::WriteSyncState(const SyncState& state) { return WriteSortInfoBlock(state.Bytes()); }
+bool MainDatabase::WriteSyncState(const SyncState& state) {
+  return WriteSortInfoBlock(state.Bytes());
+}
 
-bool CMainDB::MigrateOldMainDB() {
+bool MainDatabase::MigrateOldMainDB() {
   const Product& p = product_;
   if (p.oldMainDatabase.empty()) return true;
-  CRecordDB old(p.mainCreator, p.mainType, p.version);
+  RecordDatabase old(p.mainCreator, p.mainType, p.version);
   if (!old.Open(p.oldMainDatabase, "")) return old.lastError() == kSyncErrNotFound;
   const auto bytes = old.ReadAppInfoBlock();
   const auto block = bytes ? CategoryBlock::Parse(*bytes) : std::nullopt;
@@ -108,14 +110,14 @@ bool CMainDB::MigrateOldMainDB() {
                "The categories of " + p.oldMainDatabase + " can't be read; it was left as it is.");
     return true;
   }
-  if (!CMainDB::Open(p.mainDatabase, "")) return false;
+  if (!MainDatabase::Open(p.mainDatabase, "")) return false;
   categories_ = *block;
   const bool written = WriteAppInfo();
   if (!Close() || !written) return false;
   return old.Delete();
 }
 
-bool CMainDB::ReadHandheldList(RunErrors& errors) {
+bool MainDatabase::ReadHandheldList(RunErrors& errors) {
   const Product& p = product_;
   handhelds_.clear();
   refused_.clear();
@@ -193,7 +195,7 @@ bool CMainDB::ReadHandheldList(RunErrors& errors) {
   return true;
 }
 
-std::string CMainDB::CategoryName(uint8_t id) const {
+std::string MainDatabase::CategoryName(uint8_t id) const {
   return categories_.NameOf(id, product_.unnamedCategoryIsFirst);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// CMainDB: the conduit's own handheld database (the product's main database):
+// MainDatabase: the conduit's own handheld database (the product's main database):
 // the category block in its app-info block, the sync state in its sort-info
 // block, and the list of the product's databases on the handheld.
 #include <cstdint>
@@ -31,10 +31,10 @@ struct HandheldEntry {
   uint32_t modificationNumber = 0;
 };
 
-class CMainDB : public CRecordDB {
+class MainDatabase : public RecordDatabase {
  public:
   // The main database of `product`, which must outlive the object.
-  explicit CMainDB(const Product& product);
+  explicit MainDatabase(const Product& product);
 
   // Opens the database and reads its categories; when it does not exist,
   // creates it with the default categories first. False when it can't be

@@ -27,7 +27,7 @@ bool IsOwnFolder(const Product& product, const std::string& name) {
 
 }  // namespace
 
-bool CSyncMgr::BuildLists(const std::string& folder, const CMainDB& main) {
+bool Synchronizer::BuildLists(const std::string& folder, const MainDatabase& main) {
   folder_ = folder;
   categories_.clear();
   refusedFolders_.clear();
@@ -54,7 +54,7 @@ bool CSyncMgr::BuildLists(const std::string& folder, const CMainDB& main) {
       refusedFolders_.push_back(name);
       continue;
     }
-    CFileEntry& e = categories_[name];
+    FileEntry& e = categories_[name];
     e.name = name;
     e.directory = true;
     e.local = true;
@@ -67,7 +67,7 @@ bool CSyncMgr::BuildLists(const std::string& folder, const CMainDB& main) {
       refusedLabels_.push_back(label);
       continue;
     }
-    CFileEntry& e = categories_[label];
+    FileEntry& e = categories_[label];
     if (e.name.empty()) e.name = label;  // a desktop folder keeps its spelling
     e.directory = true;
     e.remote = true;
@@ -75,7 +75,7 @@ bool CSyncMgr::BuildLists(const std::string& folder, const CMainDB& main) {
   return true;
 }
 
-void CSyncMgr::ApplyMode(SyncMode mode) {
+void Synchronizer::ApplyMode(SyncMode mode) {
   for (auto& [name, e] : categories_) {
     switch (mode) {
       case SyncMode::DesktopOverwrites:
@@ -94,7 +94,7 @@ void CSyncMgr::ApplyMode(SyncMode mode) {
   success_ = true;
 }
 
-bool CSyncMgr::EmptyCategoryFolder(const std::string& name) {
+bool Synchronizer::EmptyCategoryFolder(const std::string& name) {
   const std::string folder = fs::JoinPath(folder_, name);
   if (!fs::FolderExists(folder)) return true;
   try {
@@ -122,7 +122,7 @@ bool CSyncMgr::EmptyCategoryFolder(const std::string& name) {
   return true;
 }
 
-bool CSyncMgr::DeleteHandheldCategory(const std::string& name, CMainDB& main) {
+bool Synchronizer::DeleteHandheldCategory(const std::string& name, MainDatabase& main) {
   bool ok = true;
   for (const HandheldEntry& h : main.handhelds()) {
     if (!text::EqualsNoCase(h.category, name)) continue;
@@ -135,7 +135,7 @@ bool CSyncMgr::DeleteHandheldCategory(const std::string& name, CMainDB& main) {
   return ok;
 }
 
-bool CSyncMgr::SyncCategories(CMainDB& main) {
+bool Synchronizer::SyncCategories(MainDatabase& main) {
   if (categories_.size() > conduit_format::kCategoryCount) {
     LogHotSync(product_, "There are too many categories.  A maximum of 15 are supported.");
     return false;
@@ -164,9 +164,9 @@ bool CSyncMgr::SyncCategories(CMainDB& main) {
   return success_;
 }
 
-bool CSyncMgr::SyncFiles(const CMainDB& main, SyncMode mode, int32_t prevail, bool slow,
-                         bool firstSync) {
-  CFileMgr files(product_, folder_, main, errors_);
+bool Synchronizer::SyncFiles(const MainDatabase& main, SyncMode mode, int32_t prevail, bool slow,
+                             bool firstSync) {
+  FilePlan files(product_, folder_, main, errors_);
   // What lies in a category left alone stays alone on both sides.
   for (const std::string& name : refusedFolders_) {
     try {

@@ -1,7 +1,7 @@
 #pragma once
-// CSyncMgr: one run after its mode is known: the categories of both sides,
+// Synchronizer: one run after its mode is known: the categories of both sides,
 // marked by the mode and made to agree, then the product files category by
-// category through one CFileMgr. Categories match without regard to case; a
+// category through one FilePlan. Categories match without regard to case; a
 // category keeps the desktop folder's spelling. A category that can't be both a
 // folder name and a handheld label (a label with a separator or control
 // character, ".", "..", a folder name over 15 characters) is left alone with
@@ -21,29 +21,30 @@
 
 namespace brevora::conduit {
 
-class CSyncMgr {
+class Synchronizer {
  public:
-  using Categories = std::map<std::string, CFileEntry, text::LessNoCase>;
+  using Categories = std::map<std::string, FileEntry, text::LessNoCase>;
 
   // `product` and `errors` must outlive the manager.
-  CSyncMgr(const Product& product, RunErrors& errors) : product_(product), errors_(errors) {}
-  CSyncMgr(const CSyncMgr&) = delete;
-  CSyncMgr& operator=(const CSyncMgr&) = delete;
+  Synchronizer(const Product& product, RunErrors& errors) : product_(product), errors_(errors) {}
+  Synchronizer(const Synchronizer&) = delete;
+  Synchronizer& operator=(const Synchronizer&) = delete;
 
   // The desktop folder's category folders (local) and the handheld's labels
   // (remote). False when the folder can't be listed.
-  bool BuildLists(const std::string& folder, const CMainDB& main);
+  bool BuildLists(const std::string& folder, const MainDatabase& main);
   void ApplyMode(SyncMode mode);
   // Makes both sides' categories agree and writes the category block; false
   // when a step failed (more than 16 categories: nothing is changed).
-  bool SyncCategories(CMainDB& main);
-  bool SyncFiles(const CMainDB& main, SyncMode mode, int32_t prevail, bool slow, bool firstSync);
+  bool SyncCategories(MainDatabase& main);
+  bool SyncFiles(const MainDatabase& main, SyncMode mode, int32_t prevail, bool slow,
+                 bool firstSync);
 
   const Categories& categories() const { return categories_; }
 
  private:
   bool EmptyCategoryFolder(const std::string& name);
-  bool DeleteHandheldCategory(const std::string& name, CMainDB& main);
+  bool DeleteHandheldCategory(const std::string& name, MainDatabase& main);
 
   const Product& product_;
   RunErrors& errors_;

@@ -24,7 +24,7 @@ uint16_t ClampWidth(uint16_t w, uint16_t outside) {
 }  // namespace
 
 HandheldWorkbook::HandheldWorkbook(uint16_t version, const fmt::BlockLayout& layout, CellForm form)
-    : CHandheldDatabase(hotsync::SyncCode("Zeri"), hotsync::SyncCode("Data"), version),
+    : ProductDatabase(hotsync::SyncCode("Zeri"), hotsync::SyncCode("Data"), version),
       block_(layout),
       form_(form) {}
 
@@ -114,7 +114,7 @@ void HandheldWorkbook::CopyCommonTo(Header& h) const {
   h.valid = true;
 }
 
-void HandheldWorkbook::CopyHeaderTo(CWorkbookHeader& h) const {
+void HandheldWorkbook::CopyHeaderTo(ConduitWorkbookHeader& h) const {
   CopyCommonTo(h);
   const bool v4 = block_.layout().sheet.byteSettings;
   for (std::size_t slot = 0; slot < fmt::kSheetSlots; ++slot) {
@@ -128,7 +128,7 @@ void HandheldWorkbook::CopyHeaderTo(CWorkbookHeader& h) const {
   }
 }
 
-void HandheldWorkbook::CopyHeaderTo(CWorkbookHeader_V8& h) const {
+void HandheldWorkbook::CopyHeaderTo(ConduitWorkbookHeaderV8& h) const {
   CopyCommonTo(h);
   const bool v4 = block_.layout().sheet.byteSettings;
   for (std::size_t slot = 0; slot < fmt::kSheetSlots; ++slot) {
@@ -156,7 +156,7 @@ void HandheldWorkbook::CopyCommonFrom(const Header& h) {
   for (std::size_t i = 0; i < fmt::kStyleCount; ++i) block_.SetStyle(i, h.styles[i]);
 }
 
-bool HandheldWorkbook::CopyHeaderFrom(const CWorkbookHeader& h) {
+bool HandheldWorkbook::CopyHeaderFrom(const ConduitWorkbookHeader& h) {
   for (std::size_t slot = 0; slot < fmt::kSheetSlots; ++slot) block_.SetName(slot, h.names[slot]);
   if (!h.valid) return true;
   const bool v4 = block_.layout().sheet.byteSettings;
@@ -182,7 +182,7 @@ bool HandheldWorkbook::CopyHeaderFrom(const CWorkbookHeader& h) {
   return true;
 }
 
-bool HandheldWorkbook::CopyHeaderFrom(const CWorkbookHeader_V8& h) {
+bool HandheldWorkbook::CopyHeaderFrom(const ConduitWorkbookHeaderV8& h) {
   for (std::size_t slot = 0; slot < fmt::kSheetSlots; ++slot) block_.SetName(slot, h.names[slot]);
   if (!h.valid) return true;
   const bool v4 = block_.layout().sheet.byteSettings;
@@ -210,10 +210,10 @@ bool HandheldWorkbook::CopyHeaderFrom(const CWorkbookHeader_V8& h) {
   return true;
 }
 
-CWorkbook_V4::CWorkbook_V4(uint16_t version)
+HandheldWorkbookV4::HandheldWorkbookV4(uint16_t version)
     : HandheldWorkbook(version, fmt::kV4, CellForm::Comma) {}
 
-bool CWorkbook_V4::ReadAppInfo(uint16_t version) {
+bool HandheldWorkbookV4::ReadAppInfo(uint16_t version) {
   if (version == 4) return HandheldWorkbook::ReadAppInfo(version);
   if (version != 0) return false;
   const auto bytes = ReadAppInfoBlock();
@@ -224,24 +224,25 @@ bool CWorkbook_V4::ReadAppInfo(uint16_t version) {
   return true;
 }
 
-CWorkbook_V5::CWorkbook_V5(uint16_t version)
+HandheldWorkbookV5::HandheldWorkbookV5(uint16_t version)
     : HandheldWorkbook(version, fmt::kV5, version == 5 ? CellForm::Comma : CellForm::Tab) {}
 
-CWorkbook_V8::CWorkbook_V8(uint16_t version) : HandheldWorkbook(version, fmt::kV8, CellForm::Tab) {}
+HandheldWorkbookV8::HandheldWorkbookV8(uint16_t version)
+    : HandheldWorkbook(version, fmt::kV8, CellForm::Tab) {}
 
 std::unique_ptr<HandheldWorkbook> HandheldWorkbookFor(uint16_t version) {
   switch (version) {
     case 5:
-      return std::make_unique<CWorkbook_V5>();
+      return std::make_unique<HandheldWorkbookV5>();
     case 6:
-      return std::make_unique<CWorkbook_V6>();
+      return std::make_unique<HandheldWorkbookV6>();
     case 7:
-      return std::make_unique<CWorkbook_V7>();
+      return std::make_unique<HandheldWorkbookV7>();
     case 8:
     case 9:
-      return std::make_unique<CWorkbook_V8>(version);
+      return std::make_unique<HandheldWorkbookV8>(version);
     default:
-      return std::make_unique<CWorkbook_V4>(version);
+      return std::make_unique<HandheldWorkbookV4>(version);
   }
 }
 

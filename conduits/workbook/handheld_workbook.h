@@ -3,18 +3,18 @@
 // creator "Zeri") through the Sync Manager calls, its block (workbook_block.h)
 // and its cells, one per record (cell_record.h). One class per block layout:
 //
-//   CWorkbook_V4   version 4, version 0 (converted), and any version no other
+//   HandheldWorkbookV4   version 4, version 0 (converted), and any version no other
 //                  class takes (whose block it does not read)
-//   CWorkbook_V5   version 5: the 1748-byte block,
-//   CWorkbook_V6   version 6: the same block,
-//   CWorkbook_V7   version 7: the same block,
-//   CWorkbook_V8   versions 8 and 9: the 2524-byte block; every database the
+//   HandheldWorkbookV5   version 5: the 1748-byte block,
+//   HandheldWorkbookV6   version 6: the same block,
+//   HandheldWorkbookV7   version 7: the same block,
+//   HandheldWorkbookV8   versions 8 and 9: the 2524-byte block; every database the
 //                  conduit writes (version 9)
 //
 // Versions 4 and 5 hold comma-form cells, 6 to 9 TAB-form ones; a TAB-form
 // cell's sheet number counts the name slots, empty ones included, and is read
-// through CountSheets. The header travels as CWorkbookHeader (versions 4 to 7)
-// or CWorkbookHeader_V8 (8 and 9).
+// through CountSheets. The header travels as ConduitWorkbookHeader (versions 4 to 7)
+// or ConduitWorkbookHeaderV8 (8 and 9).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,7 +26,7 @@
 
 namespace brevora::tabrel {
 
-class HandheldWorkbook : public conduit::CHandheldDatabase {
+class HandheldWorkbook : public conduit::ProductDatabase {
  public:
   const formats::workbook::WorkbookBlock& block() const { return block_; }
   formats::workbook::WorkbookBlock& block() { return block_; }
@@ -59,15 +59,15 @@ class HandheldWorkbook : public conduit::CHandheldDatabase {
   int32_t CountSheets(int32_t sheet) const;
 
   // Block to header. The version text is the database version.
-  void CopyHeaderTo(formats::workbook::CWorkbookHeader& header) const;
-  void CopyHeaderTo(formats::workbook::CWorkbookHeader_V8& header) const;
+  void CopyHeaderTo(formats::workbook::ConduitWorkbookHeader& header) const;
+  void CopyHeaderTo(formats::workbook::ConduitWorkbookHeaderV8& header) const;
   // Header to block: every name slot (cut to 15 bytes); the rest only from a
   // valid header, column widths outside 10 to 145 becoming 0, settings above
   // 9 becoming 4 and default widths outside 10 to 145 becoming 47 (the
   // version-4 record has neither; its workbook-wide widths are cleared).
   // False when the link path does not fit.
-  bool CopyHeaderFrom(const formats::workbook::CWorkbookHeader& header);
-  bool CopyHeaderFrom(const formats::workbook::CWorkbookHeader_V8& header);
+  bool CopyHeaderFrom(const formats::workbook::ConduitWorkbookHeader& header);
+  bool CopyHeaderFrom(const formats::workbook::ConduitWorkbookHeaderV8& header);
 
  protected:
   HandheldWorkbook(uint16_t version, const formats::workbook::database_format::BlockLayout& layout,
@@ -83,38 +83,39 @@ class HandheldWorkbook : public conduit::CHandheldDatabase {
   formats::workbook::CellForm form_;
 };
 
-class CWorkbook_V4 : public HandheldWorkbook {
+class HandheldWorkbookV4 : public HandheldWorkbook {
  public:
-  explicit CWorkbook_V4(uint16_t version = 4);
+  explicit HandheldWorkbookV4(uint16_t version = 4);
   // Versions 4 and 0 only; any other is not read.
   bool ReadAppInfo(uint16_t version) override;
 };
 
-class CWorkbook_V5 : public HandheldWorkbook {
+class HandheldWorkbookV5 : public HandheldWorkbook {
  public:
-  CWorkbook_V5() : CWorkbook_V5(5) {}
+  HandheldWorkbookV5() : HandheldWorkbookV5(5) {}
 
  protected:
-  explicit CWorkbook_V5(uint16_t version);
+  explicit HandheldWorkbookV5(uint16_t version);
 };
 
-class CWorkbook_V6 : public CWorkbook_V5 {
+class HandheldWorkbookV6 : public HandheldWorkbookV5 {
  public:
-  CWorkbook_V6() : CWorkbook_V6(6) {}
+  HandheldWorkbookV6() : HandheldWorkbookV6(6) {}
 
  protected:
-  explicit CWorkbook_V6(uint16_t version) : CWorkbook_V5(version) {}
+  explicit HandheldWorkbookV6(uint16_t version) : HandheldWorkbookV5(version) {}
 };
 
-class CWorkbook_V7 : public CWorkbook_V6 {
+class HandheldWorkbookV7 : public HandheldWorkbookV6 {
  public:
-  CWorkbook_V7() : CWorkbook_V6(7) {}
+  HandheldWorkbookV7() : HandheldWorkbookV6(7) {}
 };
 
-class CWorkbook_V8 : public HandheldWorkbook {
+class HandheldWorkbookV8 : public HandheldWorkbook {
  public:
   // 8 or 9.
-  explicit CWorkbook_V8(uint16_t version = formats::workbook::database_format::kNewestVersion);
+  explicit HandheldWorkbookV8(
+      uint16_t version = formats::workbook::database_format::kNewestVersion);
 };
 
 // The class of a database of `version`.

@@ -8,8 +8,10 @@ using namespace formats::workbook;
 namespace {
 
 // The framework's lines end as the conduit's read rules say.
-static_assert(conduit::CLocalFile::kLineRules.ends == tbr_format::kConduitTbrRules.header.ends &&
-              conduit::CLocalFile::kLineRules.ends == tbr_format::kConduitTbrRules.cells.ends);
+static_assert(conduit::DesktopProductFile::kLineRules.ends ==
+                  tbr_format::kConduitTbrRules.header.ends &&
+              conduit::DesktopProductFile::kLineRules.ends ==
+                  tbr_format::kConduitTbrRules.cells.ends);
 
 TbrFileLayout FileLayout(LocalWorkbook::Layout layout) {
   switch (layout) {
@@ -42,12 +44,12 @@ bool LocalWorkbook::ReadFirstLines(Header& h, bool v8, bool& modified, std::stri
   return true;
 }
 
-bool LocalWorkbook::ReadHeader(CWorkbookHeader& h, bool& modified, std::string& problem) {
+bool LocalWorkbook::ReadHeader(ConduitWorkbookHeader& h, bool& modified, std::string& problem) {
   return ReadFirstLines(h, false, modified, problem) &&
          ReadTbrHeader(*this, FileLayout(layout_), h, problem);
 }
 
-bool LocalWorkbook::ReadHeader(CWorkbookHeader_V8& h, bool& modified, std::string& problem) {
+bool LocalWorkbook::ReadHeader(ConduitWorkbookHeaderV8& h, bool& modified, std::string& problem) {
   return ReadFirstLines(h, true, modified, problem) && ReadTbrHeader(*this, h, problem);
 }
 
@@ -62,11 +64,11 @@ LocalWorkbook::CellRead LocalWorkbook::ReadNextCell(CellRecord& cell, std::strin
   }
 }
 
-void LocalWorkbook::WriteHeader(const CWorkbookHeader& h, bool modified) {
+void LocalWorkbook::WriteHeader(const ConduitWorkbookHeader& h, bool modified) {
   AppendTbrHeader(text_, FileLayout(layout_), h, modified);
 }
 
-void LocalWorkbook::WriteHeader(const CWorkbookHeader_V8& h, bool modified) {
+void LocalWorkbook::WriteHeader(const ConduitWorkbookHeaderV8& h, bool modified) {
   AppendTbrHeader(text_, h, modified);
 }
 
@@ -75,16 +77,16 @@ void LocalWorkbook::WriteCell(const CellRecord& cell) { AppendTbrCell(text_, cel
 std::unique_ptr<LocalWorkbook> LocalWorkbookFor(uint16_t version) {
   switch (version) {
     case 5:
-      return std::make_unique<CLocalWorkbook_V5>();
+      return std::make_unique<LocalWorkbookV5>();
     case 6:
-      return std::make_unique<CLocalWorkbook_V6>();
+      return std::make_unique<LocalWorkbookV6>();
     case 7:
-      return std::make_unique<CLocalWorkbook_V7>();
+      return std::make_unique<LocalWorkbookV7>();
     case 8:
     case 9:
-      return std::make_unique<CLocalWorkbook_V8>();
+      return std::make_unique<LocalWorkbookV8>();
     default:
-      return std::make_unique<CLocalWorkbook_V4>();
+      return std::make_unique<LocalWorkbookV4>();
   }
 }
 

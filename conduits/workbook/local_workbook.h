@@ -1,9 +1,9 @@
 #pragma once
 // The desktop workbook file classes: a ".tbr" file in a category folder as
-// the conduit reads it (over CLocalFile) and writes it, one class per header
-// layout (formats/workbook/tbr_file.h describes each): CLocalWorkbook_V8 for
-// versions 8 and 9, CLocalWorkbook_V5 for 5 (and V6, V7 for 6 and 7),
-// CLocalWorkbook_V4 for 4 and older.
+// the conduit reads it (over DesktopProductFile) and writes it, one class per header
+// layout (formats/workbook/tbr_file.h describes each): LocalWorkbookV8 for
+// versions 8 and 9, LocalWorkbookV5 for 5 (and V6, V7 for 6 and 7),
+// LocalWorkbookV4 for 4 and older.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,7 +15,7 @@
 
 namespace brevora::tabrel {
 
-class LocalWorkbook : public conduit::CLocalFile, private formats::workbook::TbrLineSource {
+class LocalWorkbook : public conduit::DesktopProductFile, private formats::workbook::TbrLineSource {
  public:
   enum class Layout { V4, V5, V8 };
 
@@ -25,17 +25,18 @@ class LocalWorkbook : public conduit::CLocalFile, private formats::workbook::Tbr
   // Reads the header of the open file from its first line; false with
   // `problem` ("<path>, line 12: ...") when the header does not hold together.
   // `modified` is the first line's flag. Use the header kind of the layout
-  // (CWorkbookHeader_V8 for V8); the other is refused.
-  bool ReadHeader(formats::workbook::CWorkbookHeader& header, bool& modified, std::string& problem);
-  bool ReadHeader(formats::workbook::CWorkbookHeader_V8& header, bool& modified,
+  // (ConduitWorkbookHeaderV8 for V8); the other is refused.
+  bool ReadHeader(formats::workbook::ConduitWorkbookHeader& header, bool& modified,
+                  std::string& problem);
+  bool ReadHeader(formats::workbook::ConduitWorkbookHeaderV8& header, bool& modified,
                   std::string& problem);
 
   enum class CellRead { Cell, End, Bad };
   CellRead ReadNextCell(formats::workbook::CellRecord& cell, std::string& problem);
 
   // The file's text, header first, then one line per cell.
-  void WriteHeader(const formats::workbook::CWorkbookHeader& header, bool modified);
-  void WriteHeader(const formats::workbook::CWorkbookHeader_V8& header, bool modified);
+  void WriteHeader(const formats::workbook::ConduitWorkbookHeader& header, bool modified);
+  void WriteHeader(const formats::workbook::ConduitWorkbookHeaderV8& header, bool modified);
   void WriteCell(const formats::workbook::CellRecord& cell);
   const std::string& text() const { return text_; }
 
@@ -56,29 +57,29 @@ class LocalWorkbook : public conduit::CLocalFile, private formats::workbook::Tbr
   std::string text_;
 };
 
-class CLocalWorkbook_V4 : public LocalWorkbook {
+class LocalWorkbookV4 : public LocalWorkbook {
  public:
-  CLocalWorkbook_V4() : LocalWorkbook(Layout::V4, formats::workbook::CellForm::Comma) {}
+  LocalWorkbookV4() : LocalWorkbook(Layout::V4, formats::workbook::CellForm::Comma) {}
 };
 
-class CLocalWorkbook_V5 : public LocalWorkbook {
+class LocalWorkbookV5 : public LocalWorkbook {
  public:
-  CLocalWorkbook_V5() : LocalWorkbook(Layout::V5, formats::workbook::CellForm::Comma) {}
+  LocalWorkbookV5() : LocalWorkbook(Layout::V5, formats::workbook::CellForm::Comma) {}
 
  protected:
-  explicit CLocalWorkbook_V5(formats::workbook::CellForm form) : LocalWorkbook(Layout::V5, form) {}
+  explicit LocalWorkbookV5(formats::workbook::CellForm form) : LocalWorkbook(Layout::V5, form) {}
 };
 
-class CLocalWorkbook_V6 : public CLocalWorkbook_V5 {
+class LocalWorkbookV6 : public LocalWorkbookV5 {
  public:
-  CLocalWorkbook_V6() : CLocalWorkbook_V5(formats::workbook::CellForm::Tab) {}
+  LocalWorkbookV6() : LocalWorkbookV5(formats::workbook::CellForm::Tab) {}
 };
 
-class CLocalWorkbook_V7 : public CLocalWorkbook_V6 {};
+class LocalWorkbookV7 : public LocalWorkbookV6 {};
 
-class CLocalWorkbook_V8 : public LocalWorkbook {
+class LocalWorkbookV8 : public LocalWorkbook {
  public:
-  CLocalWorkbook_V8() : LocalWorkbook(Layout::V8, formats::workbook::CellForm::Tab) {}
+  LocalWorkbookV8() : LocalWorkbook(Layout::V8, formats::workbook::CellForm::Tab) {}
 };
 
 // The class of a file of `version`: 4 V4, 5 V5, 6 V6, 7 V7, 8 and 9 V8, any

@@ -16,19 +16,19 @@
 namespace brevora::tabrel {
 using namespace formats::workbook;
 
-using conduit::CLocalFile;
 using conduit::DesktopHeader;
+using conduit::DesktopProductFile;
 using conduit::LinkInfo;
 
 namespace {
 
 class TabrelClasses : public conduit::ConduitClasses {
  public:
-  std::unique_ptr<conduit::CHandheldDatabase> HandheldFor(uint16_t version) const override {
+  std::unique_ptr<conduit::ProductDatabase> HandheldFor(uint16_t version) const override {
     return HandheldWorkbookFor(version);
   }
-  std::unique_ptr<conduit::CHandheldDatabase> NewestHandheld() const override {
-    return std::make_unique<CWorkbook_V8>(database_format::kNewestVersion);
+  std::unique_ptr<conduit::ProductDatabase> NewestHandheld() const override {
+    return std::make_unique<HandheldWorkbookV8>(database_format::kNewestVersion);
   }
   std::optional<DesktopHeader> ReadDesktopHeader(const std::string& path) const override {
     return ReadWorkbookHeader(path);
@@ -37,22 +37,22 @@ class TabrelClasses : public conduit::ConduitClasses {
     return std::make_unique<WorkbookCopy>();
   }
   std::unique_ptr<conduit::ConverterBridge> MakeBridge() const override {
-    using conduit::CConverterBridge;
-    return std::make_unique<CConverterBridge>(
-        CConverterBridge::Names{kConverterProgId, kXlsToTbr, kTbrToXls, kRefresh});
+    using conduit::AutomationConverterBridge;
+    return std::make_unique<AutomationConverterBridge>(
+        AutomationConverterBridge::Names{kConverterProgId, kXlsToTbr, kTbrToXls, kRefresh});
   }
 };
 
 }  // namespace
 
 std::optional<DesktopHeader> ReadWorkbookHeader(const std::string& path) {
-  CLocalWorkbook_V8 file;
+  LocalWorkbookV8 file;
   switch (file.OpenPath(path)) {
-    case CLocalFile::OpenResult::Opened:
+    case DesktopProductFile::OpenResult::Opened:
       break;
-    case CLocalFile::OpenResult::Failed:
+    case DesktopProductFile::OpenResult::Failed:
       return std::nullopt;
-    case CLocalFile::OpenResult::TooLarge:
+    case DesktopProductFile::OpenResult::TooLarge:
       conduit::LogHotSync(TabulynProduct(),
                           path + ": the file is larger than a handheld workbook can be.");
       return std::nullopt;
@@ -67,7 +67,7 @@ std::optional<DesktopHeader> ReadWorkbookHeader(const std::string& path) {
   header.version = static_cast<uint16_t>(*version);
   if (header.version > 7) {
     file.Rewind();
-    CWorkbookHeader_V8 full;
+    ConduitWorkbookHeaderV8 full;
     bool modified = false;
     std::string problem;
     if (!file.ReadHeader(full, modified, problem)) {

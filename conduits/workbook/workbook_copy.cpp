@@ -12,10 +12,10 @@
 
 namespace brevora::tabrel {
 using namespace formats::workbook;
-using conduit::CHandheldDatabase;
-using conduit::CLocalFile;
 using conduit::CopyStep;
+using conduit::DesktopProductFile;
 using conduit::LinkInfo;
+using conduit::ProductDatabase;
 namespace fmt = formats::workbook::database_format;
 namespace {
 
@@ -92,11 +92,11 @@ CopyStep WorkbookCopy::LoadDesktop(const std::string& path, uint16_t version,
   cells_.clear();
   const auto file = LocalWorkbookFor(version);
   switch (file->OpenPath(path)) {
-    case CLocalFile::OpenResult::Opened:
+    case DesktopProductFile::OpenResult::Opened:
       break;
-    case CLocalFile::OpenResult::Failed:
+    case DesktopProductFile::OpenResult::Failed:
       return CopyStep::OpenFailed;
-    case CLocalFile::OpenResult::TooLarge:
+    case DesktopProductFile::OpenResult::TooLarge:
       problem = path + ": the file is larger than a handheld workbook can be.";
       return CopyStep::Refused;
   }
@@ -146,7 +146,7 @@ CopyStep WorkbookCopy::LoadDesktop(const std::string& path, uint16_t version,
   return CopyStep::Done;
 }
 
-CopyStep WorkbookCopy::WriteHandheld(CHandheldDatabase& db) {
+CopyStep WorkbookCopy::WriteHandheld(ProductDatabase& db) {
   auto& workbook = dynamic_cast<HandheldWorkbook&>(db);
   for (const CellRecord& cell : cells_) {
     if (!workbook.SetNextCell(cell)) return CopyStep::DeviceFailed;
@@ -156,7 +156,7 @@ CopyStep WorkbookCopy::WriteHandheld(CHandheldDatabase& db) {
   return CopyStep::Done;
 }
 
-CopyStep WorkbookCopy::LoadHandheld(CHandheldDatabase& db, std::string& problem) {
+CopyStep WorkbookCopy::LoadHandheld(ProductDatabase& db, std::string& problem) {
   auto& workbook = dynamic_cast<HandheldWorkbook&>(db);
   version_ = workbook.version();
   cells_.clear();
@@ -216,7 +216,7 @@ bool WorkbookCopy::WriteDesktop(fs::AtomicFile& out) {
   return true;
 }
 
-CopyStep WorkbookCopy::FinishHandheld(CHandheldDatabase& db) {
+CopyStep WorkbookCopy::FinishHandheld(ProductDatabase& db) {
   if (version_ < 4) {
     conduit::LogHotSync(TabulynProduct(), "Remote workbook is version 1.5.");
     return CopyStep::Done;

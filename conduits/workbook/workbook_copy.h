@@ -35,23 +35,23 @@ class WorkbookCopy : public conduit::ProductCopy {
  public:
   conduit::CopyStep LoadDesktop(const std::string& path, uint16_t version,
                                 std::string& problem) override;
-  conduit::CopyStep WriteHandheld(conduit::CHandheldDatabase& db) override;
-  conduit::CopyStep LoadHandheld(conduit::CHandheldDatabase& db, std::string& problem) override;
+  conduit::CopyStep WriteHandheld(conduit::ProductDatabase& db) override;
+  conduit::CopyStep LoadHandheld(conduit::ProductDatabase& db, std::string& problem) override;
   bool WriteDesktop(fs::AtomicFile& out) override;
-  conduit::CopyStep FinishHandheld(conduit::CHandheldDatabase& db) override;
+  conduit::CopyStep FinishHandheld(conduit::ProductDatabase& db) override;
   std::optional<conduit::LinkInfo> WrittenLink() const override;
 
   // What was loaded, for tests.
-  const formats::workbook::CWorkbookHeader_V8& header() const { return header_; }
-  const formats::workbook::CWorkbookHeader& olderHeader() const { return older_; }
+  const formats::workbook::ConduitWorkbookHeaderV8& header() const { return header_; }
+  const formats::workbook::ConduitWorkbookHeader& olderHeader() const { return older_; }
   const std::vector<formats::workbook::CellRecord>& cells() const { return cells_; }
   // The desktop file's text of what LoadHandheld read.
   std::string DesktopText() const;
 
  private:
   uint16_t version_ = 0;
-  formats::workbook::CWorkbookHeader older_;  // a handheld header of versions 4 to 7
-  formats::workbook::CWorkbookHeader_V8
+  formats::workbook::ConduitWorkbookHeader older_;  // a handheld header of versions 4 to 7
+  formats::workbook::ConduitWorkbookHeaderV8
       header_;  // versions 8 and 9, and every copy to the handheld
   std::vector<formats::workbook::CellRecord> cells_;
 };

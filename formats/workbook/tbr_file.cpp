@@ -178,7 +178,7 @@ std::string TbrLineProblem(const TbrLineSource& file, std::string_view what) {
          std::string(what);
 }
 
-bool ReadTbrHeader(TbrLineSource& file, TbrFileLayout layout_, CWorkbookHeader& h,
+bool ReadTbrHeader(TbrLineSource& file, TbrFileLayout layout_, ConduitWorkbookHeader& h,
                    std::string& problem) {
   HeaderLines in(file, problem);
   if (!ReadHeaderFlag(in, h)) return false;
@@ -220,7 +220,7 @@ bool ReadTbrHeader(TbrLineSource& file, TbrFileLayout layout_, CWorkbookHeader& 
   return in.Names(h);
 }
 
-bool ReadTbrHeader(TbrLineSource& file, CWorkbookHeader_V8& h, std::string& problem) {
+bool ReadTbrHeader(TbrLineSource& file, ConduitWorkbookHeaderV8& h, std::string& problem) {
   HeaderLines in(file, problem);
   if (!ReadHeaderFlag(in, h)) return false;
   if (h.valid) {
@@ -339,7 +339,7 @@ std::string Word(uint16_t value) {
 
 }  // namespace
 
-void AppendTbrHeader(std::string& out, TbrFileLayout layout_, const CWorkbookHeader& h,
+void AppendTbrHeader(std::string& out, TbrFileLayout layout_, const ConduitWorkbookHeader& h,
                      bool modified) {
   WriteCommonStart(out, h, modified);
   if (layout_ == TbrFileLayout::V4)
@@ -374,7 +374,7 @@ void AppendTbrHeader(std::string& out, TbrFileLayout layout_, const CWorkbookHea
   }
 }
 
-void AppendTbrHeader(std::string& out, const CWorkbookHeader_V8& h, bool modified) {
+void AppendTbrHeader(std::string& out, const ConduitWorkbookHeaderV8& h, bool modified) {
   WriteCommonStart(out, h, modified);
   WriteLine(out, Word(h.linkMethod));
   WriteLine(out, Quoted(h.linkPath));

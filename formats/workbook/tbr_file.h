@@ -61,17 +61,17 @@ std::string TbrLineProblem(const TbrLineSource& file, std::string_view what);
 // Lines 3 on of a header of `layout` (V4 or V5) or V8 into a header whose
 // version text the first two lines gave; false with `problem` when the header
 // does not hold together.
-bool ReadTbrHeader(TbrLineSource& file, TbrFileLayout layout, CWorkbookHeader& header,
+bool ReadTbrHeader(TbrLineSource& file, TbrFileLayout layout, ConduitWorkbookHeader& header,
                    std::string& problem);
-bool ReadTbrHeader(TbrLineSource& file, CWorkbookHeader_V8& header, std::string& problem);
+bool ReadTbrHeader(TbrLineSource& file, ConduitWorkbookHeaderV8& header, std::string& problem);
 
 enum class TbrCellRead { Cell, End, Bad };
 TbrCellRead ReadTbrCell(TbrLineSource& file, CellForm form, CellRecord& cell, std::string& problem);
 
 // The header's lines, and a cell's.
-void AppendTbrHeader(std::string& out, TbrFileLayout layout, const CWorkbookHeader& header,
+void AppendTbrHeader(std::string& out, TbrFileLayout layout, const ConduitWorkbookHeader& header,
                      bool modified);
-void AppendTbrHeader(std::string& out, const CWorkbookHeader_V8& header, bool modified);
+void AppendTbrHeader(std::string& out, const ConduitWorkbookHeaderV8& header, bool modified);
 void AppendTbrCell(std::string& out, const CellRecord& cell, CellForm form);
 
 }  // namespace brevora::formats::workbook

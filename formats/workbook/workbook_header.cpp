@@ -12,7 +12,7 @@ void ResetCommon(HeaderCommon& h) { h = HeaderCommon{}; }
 
 }  // namespace
 
-void CWorkbookHeader::Reset() {
+void ConduitWorkbookHeader::Reset() {
   ResetCommon(*this);
   currentSheet = 0;
   for (SheetRecordV5& s : sheets) {
@@ -22,7 +22,7 @@ void CWorkbookHeader::Reset() {
   }
 }
 
-void CWorkbookHeader_V8::Reset() {
+void ConduitWorkbookHeaderV8::Reset() {
   ResetCommon(*this);
   currentSheet = 0;
   for (SheetRecordV8& s : sheets) {
@@ -37,7 +37,7 @@ void CWorkbookHeader_V8::Reset() {
   linkDate = 0;
 }
 
-void CWorkbookHeader_V8::Fill(const CWorkbookHeader& older) {
+void ConduitWorkbookHeaderV8::Fill(const ConduitWorkbookHeader& older) {
   Reset();
   static_cast<HeaderCommon&>(*this) = older;
   versionText.assign(1, '9');  // (not = "9": g++ 12 warns wrongly about that one)

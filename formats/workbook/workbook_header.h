@@ -1,9 +1,9 @@
 #pragma once
 // The workbook header as it travels between a handheld block and a desktop
-// file: CWorkbookHeader for versions 4 to 7 (sheet records of the version-5
-// form) and CWorkbookHeader_V8 for versions 8 and 9 (sheet records of the
+// file: ConduitWorkbookHeader for versions 4 to 7 (sheet records of the version-5
+// form) and ConduitWorkbookHeaderV8 for versions 8 and 9 (sheet records of the
 // version-8 form, and the link). A copy to the handheld turns an older header
-// into the newer kind with CWorkbookHeader_V8::Fill.
+// into the newer kind with ConduitWorkbookHeaderV8::Fill.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -50,18 +50,18 @@ struct SheetRecordV8 {
   bool operator==(const SheetRecordV8&) const = default;
 };
 
-struct CWorkbookHeader : HeaderCommon {
+struct ConduitWorkbookHeader : HeaderCommon {
   int32_t currentSheet = 0;
   std::array<SheetRecordV5, kHeaderSlots> sheets;
 
-  CWorkbookHeader() { Reset(); }
+  ConduitWorkbookHeader() { Reset(); }
   // Not valid, texts empty, numbers 0, both characters a space, every sheet
   // record 0 with the setting 4 and the default column width 47.
   void Reset();
-  bool operator==(const CWorkbookHeader&) const = default;
+  bool operator==(const ConduitWorkbookHeader&) const = default;
 };
 
-struct CWorkbookHeader_V8 : HeaderCommon {
+struct ConduitWorkbookHeaderV8 : HeaderCommon {
   uint16_t currentSheet = 0;
   std::array<SheetRecordV8, kHeaderSlots> sheets;
   std::string linkPath;  // the linked office file; at most 255 bytes
@@ -69,15 +69,15 @@ struct CWorkbookHeader_V8 : HeaderCommon {
   uint16_t linkOption = 0;
   uint32_t linkDate = 0;  // seconds since 1899-12-30, local time
 
-  CWorkbookHeader_V8() { Reset(); }
-  // As CWorkbookHeader::Reset, with the sheet records' settings 0, 0, 0, 0,
+  ConduitWorkbookHeaderV8() { Reset(); }
+  // As ConduitWorkbookHeader::Reset, with the sheet records' settings 0, 0, 0, 0,
   // 0, 0, 1, 1 and no link.
   void Reset();
   // A reset header filled from an older one: version text "9", the fields
   // copied, widths 20 to 39 0, the double words dropped, no link. The older
   // header's valid flag is kept.
-  void Fill(const CWorkbookHeader& older);
-  bool operator==(const CWorkbookHeader_V8&) const = default;
+  void Fill(const ConduitWorkbookHeader& older);
+  bool operator==(const ConduitWorkbookHeaderV8&) const = default;
 };
 
 }  // namespace brevora::formats::workbook

@@ -263,7 +263,7 @@ int32_t SyncTypeFor(const SyncAction& action, bool alternate) {
 // device is closed; a failure it logged marks the run's conduit failure.
 bool CallConduit(ConduitsRun& run, const ConduitRegistration& conduit,
                  const ConduitLibrary& library, int32_t type, const std::string& folder) {
-  CSyncProperties properties{};
+  SyncProperties properties{};
   properties.syncType = type;
   CopyText(folder, properties.localDirectory, sizeof properties.localDirectory);
   const uint64_t failuresBefore = run.session.failures();
@@ -451,7 +451,7 @@ int Configure(const std::string& userName, const std::string& conduitName, std::
       type = record.newSyncType;
       preference = record.preference;
     } else if (library->configureConduit) {
-      CSyncPreference request{};
+      SyncPreference request{};
       const std::string folder =
           fs::JoinPath(fs::JoinPath(HotSyncRoot(), user->directory), conduit->directory) + "/";
       CopyText(folder, request.path, sizeof request.path);

@@ -39,11 +39,11 @@ class DocumentDb : public testing::DocTest {
   // Writes the desktop document `name` of Business into a new handheld document, as a copy does.
   CopyStep ToHandheld(const std::string& name, const hotsync::Faults& faults = {}) {
     Connect(faults);
-    CLocalDocumentEx local;
-    EXPECT_EQ(local.OpenPath(DesktopPath("Business", name)), CLocalDocument::OpenResult::Opened);
+    DesktopDocumentWithImages local;
+    EXPECT_EQ(local.OpenPath(DesktopPath("Business", name)), DesktopDocument::OpenResult::Opened);
     std::string problem;
     EXPECT_TRUE(local.ReadDocument(problem)) << problem;
-    CHandheldDocument_V5 db;
+    HandheldDocumentDatabaseV5 db;
     EXPECT_TRUE(db.OpenOrCreate(name, "Business", 1));
     CopyStep step = local.WriteToDevice(db);
     if (step == CopyStep::Done) {
@@ -60,10 +60,10 @@ class DocumentDb : public testing::DocTest {
   // desktop file's bytes, or the refusal.
   CopyStep ToDesktop(const std::string& name, std::string& bytes, std::string& problem) {
     Connect();
-    CHandheldDocument_V5 db;
+    HandheldDocumentDatabaseV5 db;
     EXPECT_TRUE(db.Open(name, "") && db.ReadState());
-    CLocalDocument local;
-    CDocumentHeader header;
+    DesktopDocument local;
+    DesktopDocumentHeader header;
     db.CopyHeaderTo(header);
     local.WriteHeader(header);
     const CopyStep step = db.CopyDocument(local, problem);
@@ -231,14 +231,14 @@ TEST_F(DocumentDb, AHandheldThatFailsWhileADocumentIsReadLogsTheClassAndTheCode)
   h.bookmarks = {{"One", 1}};
   PutHandheld("Story", h);
   struct Case {
-    std::function<std::unique_ptr<CHandheldDocument>()> make;
+    std::function<std::unique_ptr<HandheldDocumentDatabase>()> make;
     std::string line;
   };
   const std::string code = std::to_string(kSyncErrCommunication);
   const Case cases[] = {
-      {[] { return std::make_unique<CHandheldDocument>(4); },
+      {[] { return std::make_unique<HandheldDocumentDatabase>(4); },
        "Scrivane - Error encountered in CWorkbook_50->CopyDocument(). Error:" + code},
-      {[] { return std::make_unique<CHandheldDocument_V5>(); },
+      {[] { return std::make_unique<HandheldDocumentDatabaseV5>(); },
        "Scrivane - Error encountered in CWorkbook_70->CopyDocument(). Error:" + code},
   };
   for (const Case& c : cases) {
@@ -247,7 +247,7 @@ TEST_F(DocumentDb, AHandheldThatFailsWhileADocumentIsReadLogsTheClassAndTheCode)
     auto db = c.make();
     ASSERT_TRUE(db->Open("Story", "") && db->ReadState());
     const uint64_t first = session_->calls() + 1;
-    CLocalDocument whole;
+    DesktopDocument whole;
     std::string problem;
     ASSERT_EQ(db->CopyDocument(whole, problem), CopyStep::Done) << problem;
     const uint64_t last = session_->calls();
@@ -262,7 +262,7 @@ TEST_F(DocumentDb, AHandheldThatFailsWhileADocumentIsReadLogsTheClassAndTheCode)
       Connect(faults);
       db = c.make();
       ASSERT_TRUE(db->Open("Story", "") && db->ReadState()) << call;
-      CLocalDocument local;
+      DesktopDocument local;
       EXPECT_EQ(db->CopyDocument(local, problem), CopyStep::DeviceFailed) << call;
       EXPECT_EQ(LogTexts(), std::vector<std::string>{c.line}) << call;
       db->Close();
@@ -280,7 +280,7 @@ TEST_F(DocumentDb, TheBlockAndTheCategoryAsTheListingReadsThem) {
   const auto read = [&](const testing::TestDatabase& put) {
     PutHandheld(put);
     Connect();
-    auto state = std::make_unique<CHandheldDocument>(put.version);
+    auto state = std::make_unique<HandheldDocumentDatabase>(put.version);
     const bool ok = state->Open(put.name, "") && state->ReadState();
     state->Close();
     Disconnect();
@@ -312,7 +312,7 @@ TEST_F(DocumentDb, TheBlockAndTheCategoryAsTheListingReadsThem) {
   db.appInfo[1] = 2;
   PutHandheld(db);
   Connect();
-  CHandheldDocument unknown(5);
+  HandheldDocumentDatabase unknown(5);
   ASSERT_TRUE(unknown.Open("Doc", ""));
   EXPECT_FALSE(unknown.ReadState());
   EXPECT_EQ(unknown.Refusal(),

@@ -53,10 +53,10 @@ TEST_F(Interop, AFileTheConduitWritesOpensInDocument) {
   PutHandheld("Story", h);
 
   Connect();
-  CHandheldDocument_V5 db;
+  HandheldDocumentDatabaseV5 db;
   ASSERT_TRUE(db.Open("Story", "") && db.ReadState());
-  CLocalDocument local;
-  CDocumentHeader header;
+  DesktopDocument local;
+  DesktopDocumentHeader header;
   db.CopyHeaderTo(header);
   local.WriteHeader(header);
   std::string problem;
@@ -107,11 +107,11 @@ TEST_F(Interop, AFileDocumentSavesReachesTheHandheld) {
   d->WriteToDisk(folder + "Saved.scv");
 
   Connect();
-  CLocalDocumentEx local;
-  ASSERT_EQ(local.OpenPath(folder + "Saved.scv"), CLocalDocument::OpenResult::Opened);
+  DesktopDocumentWithImages local;
+  ASSERT_EQ(local.OpenPath(folder + "Saved.scv"), DesktopDocument::OpenResult::Opened);
   std::string problem;
   ASSERT_TRUE(local.ReadDocument(problem)) << problem;
-  CHandheldDocument_V5 db;
+  HandheldDocumentDatabaseV5 db;
   ASSERT_TRUE(db.OpenOrCreate("Saved", "Business", 1));
   ASSERT_EQ(local.WriteToDevice(db), CopyStep::Done);
   db.ClearModified();
@@ -148,11 +148,11 @@ TEST_F(Interop, RoundTripsThroughTheHandheldKeepTheText) {
   for (int trip = 0; trip < 2; ++trip) {
     Connect();
     {
-      CLocalDocumentEx local;
-      ASSERT_EQ(local.OpenPath(path), CLocalDocument::OpenResult::Opened);
+      DesktopDocumentWithImages local;
+      ASSERT_EQ(local.OpenPath(path), DesktopDocument::OpenResult::Opened);
       std::string problem;
       ASSERT_TRUE(local.ReadDocument(problem)) << problem;
-      CHandheldDocument_V5 db;
+      HandheldDocumentDatabaseV5 db;
       db.SetName("Trip");
       db.Delete();
       ASSERT_TRUE(db.OpenOrCreate("Trip", "Business", 1));
@@ -161,10 +161,10 @@ TEST_F(Interop, RoundTripsThroughTheHandheldKeepTheText) {
       ASSERT_TRUE(db.WriteAppInfo() && db.Close());
     }
     {
-      CHandheldDocument_V5 db;
+      HandheldDocumentDatabaseV5 db;
       ASSERT_TRUE(db.Open("Trip", "") && db.ReadState());
-      CLocalDocument local;
-      CDocumentHeader header;
+      DesktopDocument local;
+      DesktopDocumentHeader header;
       db.CopyHeaderTo(header);
       local.WriteHeader(header);
       std::string problem;

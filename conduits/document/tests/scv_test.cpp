@@ -18,7 +18,7 @@ std::span<const uint8_t> Span(const std::string& s) {
 const ScvDefaults kDefaults{"My.Notes.scv", true};
 
 TEST(ScvFile, AVersion5FileByteForByteAndReadBack) {
-  CDocumentHeader header;
+  DesktopDocumentHeader header;
   header.valid = true;
   header.modified = false;
   header.version = 4;  // the file is always written in version 5's layout
@@ -73,7 +73,7 @@ TEST(ScvFile, AVersion5FileByteForByteAndReadBack) {
 
 TEST(ScvFile, AFileWithoutTextGetsItsSeparator) {
   ScvWriter writer;
-  writer.WriteHeader(CDocumentHeader{});
+  writer.WriteHeader(DesktopDocumentHeader{});
   writer.WriteDocInfo(DocumentInfo{});
   EXPECT_TRUE(writer.Bytes().ends_with("\r\n0\r\n\r\n"));
   std::string problem;

@@ -15,11 +15,11 @@
 
 namespace brevora::texttest {
 
-using conduit::CHandheldDatabase;
 using conduit::ConverterBridge;
 using conduit::CopyStep;
 using conduit::DesktopHeader;
 using conduit::LinkInfo;
+using conduit::ProductDatabase;
 
 namespace {
 
@@ -146,15 +146,15 @@ class TextCopy : public conduit::ProductCopy {
     return CopyStep::Done;
   }
 
-  CopyStep WriteHandheld(CHandheldDatabase& db) override {
-    conduit::CRecordDB::Record record;
+  CopyStep WriteHandheld(ProductDatabase& db) override {
+    conduit::RecordDatabase::Record record;
     record.category = db.GetCategoryID();
     record.data.assign(file_.record.begin(), file_.record.end());
     db.ClearModified();
     return db.WriteRecord(record) && db.WriteAppInfo() ? CopyStep::Done : CopyStep::DeviceFailed;
   }
 
-  CopyStep LoadHandheld(CHandheldDatabase& db, std::string& problem) override {
+  CopyStep LoadHandheld(ProductDatabase& db, std::string& problem) override {
     const auto count = db.RecordCount();
     if (!count) return CopyStep::DeviceFailed;
     if (*count != 1) {
@@ -180,7 +180,7 @@ class TextCopy : public conduit::ProductCopy {
     return true;
   }
 
-  CopyStep FinishHandheld(CHandheldDatabase& db) override {
+  CopyStep FinishHandheld(ProductDatabase& db) override {
     db.ClearModified();
     return db.WriteAppInfo() ? CopyStep::Done : CopyStep::DeviceFailed;
   }
@@ -210,11 +210,11 @@ class SharedBridge : public ConverterBridge {
 
 class TextClasses : public conduit::ConduitClasses {
  public:
-  std::unique_ptr<CHandheldDatabase> HandheldFor(uint16_t version) const override {
+  std::unique_ptr<ProductDatabase> HandheldFor(uint16_t version) const override {
     if (version < 1 || version > kCurrentVersion) return nullptr;
     return std::make_unique<TextDatabase>(version);
   }
-  std::unique_ptr<CHandheldDatabase> NewestHandheld() const override {
+  std::unique_ptr<ProductDatabase> NewestHandheld() const override {
     return std::make_unique<TextDatabase>(kCurrentVersion);
   }
   std::optional<DesktopHeader> ReadDesktopHeader(const std::string& path) const override {
@@ -236,7 +236,7 @@ class TextClasses : public conduit::ConduitClasses {
 }  // namespace
 
 TextDatabase::TextDatabase(uint16_t version)
-    : CHandheldDatabase(hotsync::SyncCode("TxtT"), hotsync::SyncCode("Text"), version) {}
+    : ProductDatabase(hotsync::SyncCode("TxtT"), hotsync::SyncCode("Text"), version) {}
 
 bool TextDatabase::ReadState() {
   const auto bytes = ReadAppInfoBlock();

@@ -23,8 +23,8 @@ struct Sides {
   bool serverSync = false;
 };
 
-CFileEntry Entry(const Sides& s) {
-  CFileEntry e;
+FileEntry Entry(const Sides& s) {
+  FileEntry e;
   e.name = "Budget";
   e.local = s.onDesktop;
   e.remote = s.onHandheld;
@@ -188,7 +188,7 @@ TEST(Compare, EveryRowOfTheTable) {
       {"do nothing", {true, true, true, true}, Settings(SyncMode::DoNothing), kDropped, {}},
   };
   for (const Case& c : cases) {
-    std::map<std::string, CFileEntry> entries{{"Budget", Entry(c.sides)}};
+    std::map<std::string, FileEntry> entries{{"Budget", Entry(c.sides)}};
     const std::vector<std::string> log = Compare(entries, c.settings);
     EXPECT_EQ(log, c.log) << c.what;
     ASSERT_EQ(entries.size(), c.outcome.kept ? 1u : 0u) << c.what;
@@ -199,7 +199,7 @@ TEST(Compare, EveryRowOfTheTable) {
 }
 
 TEST(Compare, AProductWithoutTheOldVersionRuleKeepsOldCopies) {
-  std::map<std::string, CFileEntry> entries{
+  std::map<std::string, FileEntry> entries{
       {"Budget", Entry({false, true, false, true, "", "Business", 1})}};
   CompareSettings settings = Settings(SyncMode::Synchronize);
   settings.minimumHandheldVersion = 0;

@@ -145,7 +145,7 @@ TEST_F(EntryPoints, ConfigureConduitPreselectsAndTranslatesTheChoice) {
   };
   for (const Case& c : cases) {
     dialog_->Push(ScriptedActionDialog::Answer{c.answer, c.makeDefault});
-    CSyncPreference preference{};
+    SyncPreference preference{};
     preference.syncType = c.type;
     preference.preference = 5;
     ASSERT_EQ(plugin_->configureConduit(&preference), 0) << c.type;
@@ -154,7 +154,7 @@ TEST_F(EntryPoints, ConfigureConduitPreselectsAndTranslatesTheChoice) {
     EXPECT_EQ(preference.preference, c.preference) << c.type;
   }
   dialog_->Push(std::nullopt);
-  CSyncPreference cancelled{};
+  SyncPreference cancelled{};
   cancelled.syncType = 2;
   cancelled.preference = 5;
   EXPECT_EQ(plugin_->configureConduit(&cancelled), -1);

@@ -122,7 +122,7 @@ void ConduitTest::Connect(const hotsync::Faults& faults) {
 
 void ConduitTest::Run(int32_t syncType, const hotsync::Faults& faults) {
   Connect(faults);
-  CSyncProperties properties{};
+  SyncProperties properties{};
   properties.syncType = syncType;
   std::strncpy(properties.localDirectory, desktop_.c_str(), sizeof properties.localDirectory - 1);
   OpenConduit(product_, nullptr, &properties);

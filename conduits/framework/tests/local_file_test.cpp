@@ -1,4 +1,4 @@
-// The desktop file base (CLocalFile, LocalFileWriter), the handheld database's
+// The desktop file base (DesktopProductFile, LocalFileWriter), the handheld database's
 // record cursor, and the converter bridge, with the TextTest conduit's names.
 #include <gtest/gtest.h>
 
@@ -20,11 +20,11 @@
 
 namespace brevora::texttest {
 
-using conduit::CConverterBridge;
-using conduit::CHandheldDatabase;
-using conduit::CLocalFile;
-using conduit::CRecordDB;
+using conduit::AutomationConverterBridge;
+using conduit::DesktopProductFile;
 using conduit::LocalFileWriter;
+using conduit::ProductDatabase;
+using conduit::RecordDatabase;
 using conduit::SetModifiedFlag;
 namespace {
 
@@ -41,17 +41,18 @@ class LocalFile : public testing::TextTest {
 };
 
 TEST_F(LocalFile, ThePathRule) {
-  EXPECT_EQ(CLocalFile::PathOf("/u/TextTest/", "Business", "Plan", ".ttx"),
+  EXPECT_EQ(DesktopProductFile::PathOf("/u/TextTest/", "Business", "Plan", ".ttx"),
             "/u/TextTest/Business/Plan.ttx");
-  EXPECT_EQ(CLocalFile::PathOf("/u/TextTest/", "", "Plan", ".ttx"), "/u/TextTest/Unfiled/Plan.ttx");
-  EXPECT_EQ(CLocalFile::PathOf("/u/TextTest", "Unfiled", "a b", ".ttx"),
+  EXPECT_EQ(DesktopProductFile::PathOf("/u/TextTest/", "", "Plan", ".ttx"),
+            "/u/TextTest/Unfiled/Plan.ttx");
+  EXPECT_EQ(DesktopProductFile::PathOf("/u/TextTest", "Unfiled", "a b", ".ttx"),
             "/u/TextTest/Unfiled/a b.ttx");
 }
 
 TEST_F(LocalFile, LinesWithEitherEndAndTheirNumbers) {
-  CLocalFile file;
+  DesktopProductFile file;
   ASSERT_EQ(file.OpenPath(Put("a.ttx", "1\r\n9\nthird\r\n\r\nlast")),
-            CLocalFile::OpenResult::Opened);
+            DesktopProductFile::OpenResult::Opened);
   const auto lines = file.ReadModifiedLines();
   ASSERT_TRUE(lines);
   EXPECT_TRUE(lines->modified);
@@ -80,8 +81,8 @@ TEST_F(LocalFile, TheModifiedLines) {
       {"", std::nullopt},          {" 1\r\n9\r\n", std::nullopt},
   };
   for (const Case& c : cases) {
-    CLocalFile file;
-    ASSERT_EQ(file.OpenPath(Put("m.ttx", c.text)), CLocalFile::OpenResult::Opened);
+    DesktopProductFile file;
+    ASSERT_EQ(file.OpenPath(Put("m.ttx", c.text)), DesktopProductFile::OpenResult::Opened);
     const auto lines = file.ReadModifiedLines();
     EXPECT_EQ(lines.has_value(), c.modified.has_value()) << c.text;
     if (lines && c.modified) {
@@ -91,23 +92,25 @@ TEST_F(LocalFile, TheModifiedLines) {
 }
 
 TEST_F(LocalFile, AFileThatDoesNotOpenIsLoggedAndABigOneIsNotRead) {
-  CLocalFile file;
+  DesktopProductFile file;
   const std::string missing = brevora::testing::TempHome() + "/Unfiled/None.ttx";
-  EXPECT_EQ(file.OpenPath(missing), CLocalFile::OpenResult::Failed);
+  EXPECT_EQ(file.OpenPath(missing), DesktopProductFile::OpenResult::Failed);
   EXPECT_FALSE(file.isOpen());
   EXPECT_EQ(LogTexts(), std::vector<std::string>{"Could not open " + missing + "...skipping.\n"});
   EXPECT_EQ(LogActivities(), std::vector<int32_t>{kLogFileError});
   ClearLog();
-  CLocalFile small(10);
-  EXPECT_EQ(small.OpenPath(Put("big.ttx", std::string(11, 'x'))), CLocalFile::OpenResult::TooLarge);
-  EXPECT_EQ(small.OpenPath(Put("fits.ttx", std::string(10, 'x'))), CLocalFile::OpenResult::Opened);
+  DesktopProductFile small(10);
+  EXPECT_EQ(small.OpenPath(Put("big.ttx", std::string(11, 'x'))),
+            DesktopProductFile::OpenResult::TooLarge);
+  EXPECT_EQ(small.OpenPath(Put("fits.ttx", std::string(10, 'x'))),
+            DesktopProductFile::OpenResult::Opened);
   EXPECT_TRUE(LogTexts().empty());
 }
 
 TEST_F(LocalFile, DeleteSaysWhyItCouldNot) {
-  CLocalFile file;
+  DesktopProductFile file;
   const std::string path = Put("gone.ttx", "1\r\n2\r\n");
-  ASSERT_EQ(file.OpenPath(path), CLocalFile::OpenResult::Opened);
+  ASSERT_EQ(file.OpenPath(path), DesktopProductFile::OpenResult::Opened);
   EXPECT_TRUE(file.Delete());
   EXPECT_FALSE(file.isOpen());
   EXPECT_FALSE(stdfs::exists(path));
@@ -115,16 +118,16 @@ TEST_F(LocalFile, DeleteSaysWhyItCouldNot) {
   EXPECT_FALSE(file.Delete());
   // A folder where the file should be can't be removed as a file.
   stdfs::create_directories(brevora::testing::TempHome() + "/Unfiled/Folder.ttx");
-  CLocalFile folder;
+  DesktopProductFile folder;
   folder.Open("Folder", "", brevora::testing::TempHome(), kExtension);
   EXPECT_FALSE(folder.Delete());
   EXPECT_EQ(LogTexts(),
-            (std::vector<std::string>{
-                "File Not Found.",
-                "Could not open " +
-                    CLocalFile::PathOf(brevora::testing::TempHome(), "", "Folder", kExtension) +
-                    "...skipping.\n",
-                "IO Error."}));
+            (std::vector<std::string>{"File Not Found.",
+                                      "Could not open " +
+                                          DesktopProductFile::PathOf(brevora::testing::TempHome(),
+                                                                     "", "Folder", kExtension) +
+                                          "...skipping.\n",
+                                      "IO Error."}));
   for (int32_t activity : LogActivities()) EXPECT_EQ(activity, kLogFileError);
 }
 
@@ -167,24 +170,24 @@ TEST_F(LocalFile, TheRecordCursorPassesOverDeletedRecords) {
   ASSERT_TRUE(db.OpenOrCreate("Cursor", "Unfiled", 0));
   EXPECT_FALSE(db.created());
   std::vector<std::string> read;
-  CRecordDB::Record record;
-  CHandheldDatabase::NextRecord next;
-  while ((next = db.ReadNextRecord(record)) == CHandheldDatabase::NextRecord::Read) {
+  RecordDatabase::Record record;
+  ProductDatabase::NextRecord next;
+  while ((next = db.ReadNextRecord(record)) == ProductDatabase::NextRecord::Read) {
     read.emplace_back(record.data.begin(), record.data.end());
   }
-  EXPECT_EQ(next, CHandheldDatabase::NextRecord::End);
+  EXPECT_EQ(next, ProductDatabase::NextRecord::End);
   EXPECT_EQ(read, (std::vector<std::string>{"one", "three"}));
   EXPECT_EQ(db.cursor(), 3u);
   ASSERT_TRUE(db.AppendRecord({'f', 'o', 'u', 'r'}));
   db.ResetCursor();
-  ASSERT_EQ(db.ReadNextRecord(record), CHandheldDatabase::NextRecord::Read);
+  ASSERT_EQ(db.ReadNextRecord(record), ProductDatabase::NextRecord::Read);
   EXPECT_EQ(std::string(record.data.begin(), record.data.end()), "one");
   EXPECT_TRUE(db.Close());
 
   TextDatabase fresh(2);
   ASSERT_TRUE(fresh.OpenOrCreate("New", "Unfiled", 3));
   EXPECT_TRUE(fresh.created());
-  EXPECT_EQ(fresh.ReadNextRecord(record), CHandheldDatabase::NextRecord::End);
+  EXPECT_EQ(fresh.ReadNextRecord(record), ProductDatabase::NextRecord::End);
   EXPECT_TRUE(fresh.Close());
 }
 
@@ -195,14 +198,14 @@ TEST_F(LocalFile, AFailingReadIsNotTheEnd) {
   session_ = std::make_unique<hotsync::DeviceSession>(device_, hotsync::Faults{4, {}, {}, {}});
   TextDatabase db(2);
   ASSERT_TRUE(db.OpenOrCreate("Cursor", "Unfiled", 0));
-  CRecordDB::Record record;
-  ASSERT_EQ(db.ReadNextRecord(record), CHandheldDatabase::NextRecord::Read);
-  EXPECT_EQ(db.ReadNextRecord(record), CHandheldDatabase::NextRecord::Failed);
+  RecordDatabase::Record record;
+  ASSERT_EQ(db.ReadNextRecord(record), ProductDatabase::NextRecord::Read);
+  EXPECT_EQ(db.ReadNextRecord(record), ProductDatabase::NextRecord::Failed);
 }
 
 class Bridge : public testing::TextTest {
  protected:
-  CConverterBridge::Names Names() {
+  AutomationConverterBridge::Names Names() {
     return {"TabulynPC.SDK", "XLSToTBRExt_Sync", "TBRToXLSExt_Sync", "Refresh"};
   }
   std::string Put(const std::string& name, const std::string& text) {
@@ -214,7 +217,7 @@ class Bridge : public testing::TextTest {
 
 TEST_F(Bridge, CallsTheConverterWithItsThreeTextsInOrder) {
   brevora::testing::RegisterFakeConverter(brevora::testing::FakeConverterKind::Spreadsheet);
-  CConverterBridge bridge(Names());
+  AutomationConverterBridge bridge(Names());
   ASSERT_TRUE(bridge.ready());
   const std::string xls = Put("Plan.xls", "xls text");
   const std::string tbr = brevora::testing::TempHome() + "/Plan.tbr";
@@ -260,11 +263,11 @@ class NamedConverter : public Dispatch {
 
 TEST_F(Bridge, AConverterWithoutANameItCallsIsNeverReady) {
   // Each conduit's names; the converter lacks each in turn, then none.
-  const CConverterBridge::Names conduits[] = {
+  const AutomationConverterBridge::Names conduits[] = {
       {"TabulynPC.Named", "XLSToTBRExt_Sync", "TBRToXLSExt_Sync", "Refresh"},
       {"TabulynPC.Named", "DOCToSCVExt_Sync", "SCVToDOCExt_Sync", "Refresh"},
   };
-  for (const CConverterBridge::Names& names : conduits) {
+  for (const AutomationConverterBridge::Names& names : conduits) {
     const std::vector<std::string> all = {names.toDesktop, names.toOffice, names.refresh};
     for (std::size_t missing = 0; missing <= all.size(); ++missing) {
       SCOPED_TRACE(names.toDesktop + " without " +
@@ -276,7 +279,7 @@ TEST_F(Bridge, AConverterWithoutANameItCallsIsNeverReady) {
       const auto converter = MakeRef<NamedConverter>(has);
       RegisterClass(names.progId, "{00000000-0000-0000-0000-00000000A1A1}",
                     [converter] { return Ref<Dispatch>(converter); });
-      CConverterBridge bridge(names);
+      AutomationConverterBridge bridge(names);
       // One look-up per name, in their order, up to the first that fails.
       const std::vector<std::string> expected(
           all.begin(),
@@ -303,7 +306,7 @@ TEST_F(Bridge, AConverterWithoutANameItCallsIsNeverReady) {
 }
 
 TEST_F(Bridge, AConverterThatCantBeCreatedFailsEveryCall) {
-  CConverterBridge missing(
+  AutomationConverterBridge missing(
       {"TabulynPC.Nothing", "XLSToTBRExt_Sync", "TBRToXLSExt_Sync", "Refresh"});
   EXPECT_FALSE(missing.ready());
   EXPECT_FALSE(missing.OfficeToDesktop("a", "b", "1"));
@@ -314,7 +317,8 @@ TEST_F(Bridge, AConverterThatCantBeCreatedFailsEveryCall) {
   // A library that does not load.
   RegisterServer("TabulynPC.Broken", "{00000000-0000-0000-0000-00000000B0B0}",
                  "/nonexistent/libnone.so");
-  CConverterBridge broken({"TabulynPC.Broken", "XLSToTBRExt_Sync", "TBRToXLSExt_Sync", "Refresh"});
+  AutomationConverterBridge broken(
+      {"TabulynPC.Broken", "XLSToTBRExt_Sync", "TBRToXLSExt_Sync", "Refresh"});
   EXPECT_FALSE(broken.ready());
   EXPECT_EQ(broken.status(), 429);
   EXPECT_TRUE(brevora::testing::FakeConverterCalls().empty());
@@ -342,7 +346,7 @@ TEST_F(Bridge, RefreshCallsTheConvertersRefreshAndGivesItsStatus) {
   const auto converter = MakeRef<RefreshOnly>();
   RegisterClass("TabulynPC.RefreshOnly", "{00000000-0000-0000-0000-00000000F5F5}",
                 [converter] { return Ref<Dispatch>(converter); });
-  CConverterBridge bridge(
+  AutomationConverterBridge bridge(
       {"TabulynPC.RefreshOnly", "XLSToTBRExt_Sync", "TBRToXLSExt_Sync", "Refresh"});
   ASSERT_TRUE(bridge.ready());
   EXPECT_EQ(bridge.Refresh(), 0);

@@ -25,7 +25,7 @@ TEST(ApplyMode, TheFlagsOfEachMode) {
   stdfs::create_directories(folder + "Both");
   stdfs::create_directories(folder + "DesktopOnly");
   const Product& product = texttest::TextTestProduct();
-  CMainDB main(product);
+  MainDatabase main(product);
   main.categories() = CategoryBlock{};
   main.categories().labels[0] = "both";
   main.categories().labels[1] = "HandheldOnly";
@@ -48,13 +48,13 @@ TEST(ApplyMode, TheFlagsOfEachMode) {
   };
   for (const Case& c : cases) {
     RunErrors errors(product);
-    CSyncMgr sync(product, errors);
+    Synchronizer sync(product, errors);
     ASSERT_TRUE(sync.BuildLists(folder, main));
     sync.ApplyMode(c.mode);
     const auto& categories = sync.categories();
     ASSERT_EQ(categories.size(), 3u);
     auto flags = [&](const char* name) {
-      const CFileEntry& e = categories.at(name);
+      const FileEntry& e = categories.at(name);
       return Flags{e.local, e.remote};
     };
     EXPECT_EQ(flags("BOTH"), c.both) << static_cast<int>(c.mode);

@@ -11,7 +11,7 @@ namespace {
 using namespace formats::workbook;
 
 TEST(HandheldHeader, Version4ToHeader) {
-  CWorkbook_V4 db(4);
+  HandheldWorkbookV4 db(4);
   WorkbookBlock& b = db.block();
   b = WorkbookBlock::Defaults(4, 1);
   b.SetName(2, "Costs");
@@ -21,7 +21,7 @@ TEST(HandheldHeader, Version4ToHeader) {
   b.SetSheetSetting(3, 8);
   b.SetProperties(0x1016);
   b.SetCurrency(0, 'E');
-  CWorkbookHeader h;
+  ConduitWorkbookHeader h;
   db.CopyHeaderTo(h);
   EXPECT_TRUE(h.valid);
   EXPECT_EQ(h.versionText, "4");
@@ -40,12 +40,12 @@ TEST(HandheldHeader, Version4ToHeader) {
 }
 
 TEST(HandheldHeader, Versions5To9ToHeader) {
-  CWorkbook_V6 v6;
+  HandheldWorkbookV6 v6;
   v6.block() = WorkbookBlock::Defaults(6, 0);
   v6.block().SetName(3, "Third");
   v6.block().SetWidth(1, 19, 120);
   v6.block().SetSheetDouble(1, 0, 5);
-  CWorkbookHeader h;
+  ConduitWorkbookHeader h;
   v6.CopyHeaderTo(h);
   EXPECT_EQ(h.versionText, "6");
   EXPECT_EQ(h.sheetCount, 3);  // every named slot, wherever it is
@@ -56,14 +56,14 @@ TEST(HandheldHeader, Versions5To9ToHeader) {
   EXPECT_EQ(h.sheets[1].doubles[0], 5u);
   EXPECT_EQ(h.defaultStyleFlags, 0xF0000022u);
 
-  CWorkbook_V8 v9(9);
+  HandheldWorkbookV8 v9(9);
   v9.block() = WorkbookBlock::Defaults(9, 0);
   v9.block().SetLinkPath("/home/u/Plan.xls");
   v9.block().SetLinkMethod(1);
   v9.block().SetLinkOption(2);
   v9.block().SetLinkDate(3900000000u);
   v9.block().SetWidth(2, 39, 88);
-  CWorkbookHeader_V8 h8;
+  ConduitWorkbookHeaderV8 h8;
   v9.CopyHeaderTo(h8);
   EXPECT_EQ(h8.versionText, "9");
   EXPECT_EQ(h8.linkPath, "/home/u/Plan.xls");
@@ -75,7 +75,7 @@ TEST(HandheldHeader, Versions5To9ToHeader) {
 }
 
 TEST(HandheldHeader, HeaderToBlockWithItsCorrections) {
-  CWorkbookHeader h;
+  ConduitWorkbookHeader h;
   h.valid = true;
   h.names[0] = "Clipboard";
   h.names[1] = "Sheet1";
@@ -89,7 +89,7 @@ TEST(HandheldHeader, HeaderToBlockWithItsCorrections) {
   h.sheets[2].defaultWidth = 9;
   h.sheets[2].setting = 9;
   h.sheets[1].doubles = {1, 2};
-  CWorkbook_V5 v5;
+  HandheldWorkbookV5 v5;
   v5.block() = WorkbookBlock::Defaults(5, 0);
   ASSERT_TRUE(v5.CopyHeaderFrom(h));
   const WorkbookBlock& b = v5.block();
@@ -106,9 +106,9 @@ TEST(HandheldHeader, HeaderToBlockWithItsCorrections) {
   EXPECT_EQ(b.Currency(0), ' ');
 
   // The same through Fill to the version-9 block the conduit writes.
-  CWorkbookHeader_V8 h8;
+  ConduitWorkbookHeaderV8 h8;
   h8.Fill(h);
-  CWorkbook_V8 v9(9);
+  HandheldWorkbookV8 v9(9);
   v9.block() = WorkbookBlock::Defaults(9, 0);
   ASSERT_TRUE(v9.CopyHeaderFrom(h8));
   EXPECT_EQ(v9.block().Width(1, 0), 0);
@@ -118,12 +118,12 @@ TEST(HandheldHeader, HeaderToBlockWithItsCorrections) {
 }
 
 TEST(HandheldHeader, Version4BlockFromHeader) {
-  CWorkbookHeader h;
+  ConduitWorkbookHeader h;
   h.valid = true;
   h.sheets[2].settings = {0x1FF, 2, 3, 4, 5, 6, 7, 8};
   h.sheets[2].doubles = {9, 10};
   h.sheets[2].setting = 11;  // not corrected in the version-4 record
-  CWorkbook_V4 v4(4);
+  HandheldWorkbookV4 v4(4);
   v4.block() = WorkbookBlock::Defaults(4, 0);
   ASSERT_TRUE(v4.CopyHeaderFrom(h));
   EXPECT_EQ(v4.block().Setting(2, 0), 0xFF);  // the low byte
@@ -133,10 +133,10 @@ TEST(HandheldHeader, Version4BlockFromHeader) {
 }
 
 TEST(HandheldHeader, AHeaderNeverFilledChangesOnlyTheNames) {
-  CWorkbook_V8 v9(9);
+  HandheldWorkbookV8 v9(9);
   v9.block() = WorkbookBlock::Defaults(9, 3);
   const WorkbookBlock before = v9.block();
-  CWorkbookHeader_V8 h;
+  ConduitWorkbookHeaderV8 h;
   h.names[0] = "Clipboard";
   h.names[1] = "Renamed";
   ASSERT_TRUE(v9.CopyHeaderFrom(h));
@@ -146,7 +146,7 @@ TEST(HandheldHeader, AHeaderNeverFilledChangesOnlyTheNames) {
 }
 
 TEST(HandheldHeader, CountSheets) {
-  CWorkbook_V8 v9(9);
+  HandheldWorkbookV8 v9(9);
   v9.block() = WorkbookBlock::Defaults(9, 0);
   v9.block().SetName(1, "");
   v9.block().SetName(2, "Two");

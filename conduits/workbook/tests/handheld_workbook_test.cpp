@@ -33,7 +33,7 @@ class Handheld : public TabrelTest {
 
 TEST_F(Handheld, ANewDatabaseHasTheDefaultsOfItsVersion) {
   Connect();
-  CWorkbook_V8 db(9);
+  HandheldWorkbookV8 db(9);
   ASSERT_TRUE(db.OpenOrCreate("Fresh", "Personal", 2));
   EXPECT_TRUE(db.created());
   ASSERT_TRUE(db.SetNextCell({1, 2, 3, "=A1", "5", 34, 230}));
@@ -51,7 +51,7 @@ TEST_F(Handheld, ANewDatabaseHasTheDefaultsOfItsVersion) {
 
   // Opened again, it is found, not created.
   Connect();
-  CWorkbook_V8 again(9);
+  HandheldWorkbookV8 again(9);
   ASSERT_TRUE(again.OpenOrCreate("Fresh", "Personal", 2));
   EXPECT_FALSE(again.created());
   EXPECT_EQ(again.GetCategoryID(), 2);
@@ -135,7 +135,7 @@ TEST_F(Handheld, AFailingReadIsNotTheEnd) {
   // Open, the block, the first record; the fourth call fails.
   session_.reset();
   session_ = std::make_unique<hotsync::DeviceSession>(device_, hotsync::Faults{4, {}, {}, {}});
-  CWorkbook_V8 db(9);
+  HandheldWorkbookV8 db(9);
   ASSERT_TRUE(db.OpenOrCreate("Two", "", 0));
   CellRecord cell;
   std::string problem;
@@ -158,7 +158,7 @@ TEST_F(Handheld, TheClassOfEachVersion) {
     const auto db = HandheldWorkbookFor(c.version);
     EXPECT_EQ(db->version(), c.version);
     EXPECT_EQ(db->form(), c.form) << c.version;
-    const bool v4Class = dynamic_cast<CWorkbook_V4*>(db.get()) != nullptr;
+    const bool v4Class = dynamic_cast<HandheldWorkbookV4*>(db.get()) != nullptr;
     EXPECT_EQ(v4Class, c.version < 5 || c.version > 9) << c.version;
     // A database of the version, with a block of the layout of its class.
     const uint16_t layoutVersion = c.version == 0 || c.version > 9 ? 4 : c.version;
@@ -207,7 +207,7 @@ TEST_F(Handheld, ServerSyncIsBit13OfVersion8AndLater) {
 
 TEST_F(Handheld, CellsAreWrittenInTheFormOfTheClass) {
   Connect();
-  CWorkbook_V5 v5;
+  HandheldWorkbookV5 v5;
   ASSERT_TRUE(v5.OpenOrCreate("Five", "", 0));
   ASSERT_TRUE(v5.SetNextCell({1, 2, 3, "f", "v,w", 0xE0000000, 1}));
   ASSERT_TRUE(v5.Close());

@@ -74,7 +74,7 @@ class DesktopFiles : public ::testing::Test {
   }
   std::unique_ptr<LocalWorkbook> Open(uint16_t version, const std::string& text) {
     auto file = LocalWorkbookFor(version);
-    EXPECT_EQ(file->OpenPath(Put(text)), conduit::CLocalFile::OpenResult::Opened);
+    EXPECT_EQ(file->OpenPath(Put(text)), conduit::DesktopProductFile::OpenResult::Opened);
     return file;
   }
   int count_ = 0;
@@ -91,11 +91,11 @@ TEST_F(DesktopFiles, GoldenFilesOfEveryLayoutAndBack) {
     const std::vector<std::string> cellLines = {FormatCell(kCell1, form), FormatCell(kCell2, form)};
     const auto file = LocalWorkbookFor(version);
     if (version >= 8) {
-      CWorkbookHeader_V8 h;
+      ConduitWorkbookHeaderV8 h;
       db->CopyHeaderTo(h);
       file->WriteHeader(h, false);
     } else {
-      CWorkbookHeader h;
+      ConduitWorkbookHeader h;
       db->CopyHeaderTo(h);
       file->WriteHeader(h, false);
     }
@@ -107,12 +107,12 @@ TEST_F(DesktopFiles, GoldenFilesOfEveryLayoutAndBack) {
     bool modified = true;
     std::string problem;
     if (version >= 8) {
-      CWorkbookHeader_V8 expected, read;
+      ConduitWorkbookHeaderV8 expected, read;
       db->CopyHeaderTo(expected);
       ASSERT_TRUE(back->ReadHeader(read, modified, problem)) << problem;
       EXPECT_EQ(read, expected) << version;
     } else {
-      CWorkbookHeader expected, read;
+      ConduitWorkbookHeader expected, read;
       db->CopyHeaderTo(expected);
       ASSERT_TRUE(back->ReadHeader(read, modified, problem)) << problem;
       if (version == 4)
@@ -134,7 +134,7 @@ TEST_F(DesktopFiles, ValuesCarriedNowhereReadAs0) {
   const std::string params = "0,0,0,0,0,0,1,1,0,0,4,47,0";
   text.replace(text.find(params), params.size(), "9,8,7,6,5,4,3,2,111,222,5,60,333");
   const auto file = Open(5, text);
-  CWorkbookHeader h;
+  ConduitWorkbookHeader h;
   bool modified = false;
   std::string problem;
   ASSERT_TRUE(file->ReadHeader(h, modified, problem)) << problem;
@@ -152,7 +152,7 @@ TEST_F(DesktopFiles, TheLinesALayoutMayLack) {
   std::string v3 = GoldenFile(4, {});
   v3.replace(0, 6, "1\r\n3\r\n");
   v3.erase(v3.find("22\r\n2\r\n\"$\""), 4);
-  CWorkbookHeader h;
+  ConduitWorkbookHeader h;
   ASSERT_TRUE(Open(3, v3)->ReadHeader(h, modified, problem)) << problem;
   EXPECT_TRUE(modified);
   EXPECT_EQ(h.versionText, "3");
@@ -160,7 +160,7 @@ TEST_F(DesktopFiles, TheLinesALayoutMayLack) {
   EXPECT_EQ(h.userStyleCount, 2);
 
   // A header flag other than "1": straight to the sheet count.
-  CWorkbookHeader_V8 h8;
+  ConduitWorkbookHeaderV8 h8;
   ASSERT_TRUE(
       Open(9, Lines({"0", "9", "0", "2", "\"Clipboard\"", "\"Sheet1\"", "1\t1\t1\t\tx\t0\t0"}))
           ->ReadHeader(h8, modified, problem))
@@ -172,17 +172,17 @@ TEST_F(DesktopFiles, TheLinesALayoutMayLack) {
 
   // The version-4 writer writes exactly (sheet count) names, empty or not;
   // the newer ones one per named slot.
-  CWorkbookHeader three;
+  ConduitWorkbookHeader three;
   three.valid = true;
   three.versionText = "4";
   three.sheetCount = 3;
   three.names = {"Clipboard", "Sheet1", "", "Fourth"};
-  CLocalWorkbook_V4 v4;
+  LocalWorkbookV4 v4;
   v4.WriteHeader(three, true);
   EXPECT_TRUE(v4.text().starts_with("1\r\n4\r\n1\r\n"));
   EXPECT_TRUE(v4.text().ends_with("\r\n3\r\n\"Clipboard\"\r\n\"Sheet1\"\r\n\"\"\r\n")) << v4.text();
   three.versionText = "5";
-  CLocalWorkbook_V5 v5;
+  LocalWorkbookV5 v5;
   v5.WriteHeader(three, false);
   EXPECT_TRUE(v5.text().ends_with("\r\n3\r\n\"Clipboard\"\r\n\"Sheet1\"\r\n\"Fourth\"\r\n"))
       << v5.text();
@@ -194,7 +194,7 @@ TEST_F(DesktopFiles, NumbersFitTheirFields) {
   // Default style flags of versions 6 and 7 need all 32 bits; a signed
   // writing of the same word reads the same.
   std::string v6 = GoldenFile(6, {});
-  CWorkbookHeader h;
+  ConduitWorkbookHeader h;
   ASSERT_TRUE(Open(6, v6)->ReadHeader(h, modified, problem)) << problem;
   EXPECT_EQ(h.defaultStyleFlags, 0xF0000022u);
   v6.replace(v6.find("4026531874"), 10, "-268435422");
@@ -204,10 +204,10 @@ TEST_F(DesktopFiles, NumbersFitTheirFields) {
   std::string v9 = GoldenFile(9, {});
   const std::string params = "0,0,0,0,0,0,1,1,4,47,0";
   v9.replace(v9.find(params), params.size(), "-1,0,0,0,0,0,1,1,4,47,0");
-  CWorkbookHeader_V8 h8;
+  ConduitWorkbookHeaderV8 h8;
   ASSERT_TRUE(Open(9, v9)->ReadHeader(h8, modified, problem)) << problem;
   EXPECT_EQ(h8.sheets[0].settings[0], 0xFFFF);
-  CLocalWorkbook_V8 out;
+  LocalWorkbookV8 out;
   out.WriteHeader(h8, false);
   EXPECT_NE(out.text().find("\r\n-1,0,0,0,0,0,1,1,4,47,0\r\n"), std::string::npos);
 }
@@ -217,7 +217,7 @@ TEST_F(DesktopFiles, StyleNamesKeepTheirCommasAndQuotes) {
   text.replace(text.find("72,\"Bold Text\""), 14, "72,\"Bold, \"loud\" Text\"");
   bool modified = false;
   std::string problem;
-  CWorkbookHeader_V8 h;
+  ConduitWorkbookHeaderV8 h;
   ASSERT_TRUE(Open(9, text)->ReadHeader(h, modified, problem)) << problem;
   EXPECT_EQ(h.styles[1].name, "Bold, \"loud\" Te");  // cut to the 15 bytes of the block
   EXPECT_EQ(h.styles[1].flags, 72u);
@@ -267,10 +267,10 @@ TEST_F(DesktopFiles, HeadersThatDoNotHoldTogether) {
     std::string problem;
     bool read;
     if (c.version >= 8) {
-      CWorkbookHeader_V8 h;
+      ConduitWorkbookHeaderV8 h;
       read = file->ReadHeader(h, modified, problem);
     } else {
-      CWorkbookHeader h;
+      ConduitWorkbookHeader h;
       read = file->ReadHeader(h, modified, problem);
     }
     EXPECT_FALSE(read) << c.to;
@@ -307,10 +307,10 @@ TEST_F(DesktopFiles, CellLinesThatAreNotCells) {
   for (const Case& c : cases) {
     const auto file = Open(c.version, GoldenFile(c.version, c.cells));
     if (c.version >= 8) {
-      CWorkbookHeader_V8 h;
+      ConduitWorkbookHeaderV8 h;
       ASSERT_TRUE(file->ReadHeader(h, modified, problem)) << problem;
     } else {
-      CWorkbookHeader h;
+      ConduitWorkbookHeader h;
       ASSERT_TRUE(file->ReadHeader(h, modified, problem)) << problem;
     }
     int good = 0;
@@ -336,7 +336,7 @@ TEST_F(DesktopFiles, ACrOnItsOwnStaysInItsLine) {
     header.replace(at, 2, "\r");
   }
   const auto oneLine = Open(9, header);
-  CWorkbookHeader_V8 h;
+  ConduitWorkbookHeaderV8 h;
   bool modified = false;
   std::string problem;
   EXPECT_FALSE(oneLine->ReadHeader(h, modified, problem));

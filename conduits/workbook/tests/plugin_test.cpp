@@ -114,7 +114,7 @@ TEST_F(Plugin, TheActionDialogIsTitledWithTheConduitsName) {
   EXPECT_EQ(record.newSyncType, kSyncTypeDesktopOverwrites);
   EXPECT_EQ(record.preference, kPreferenceTemporary);
 
-  CSyncPreference preference{};
+  SyncPreference preference{};
   preference.syncType = 2;
   dialog_->Push(ScriptedActionDialog::Answer{0, true});
   ASSERT_EQ(plugin_->configureConduit(&preference), 0);
@@ -124,7 +124,7 @@ TEST_F(Plugin, TheActionDialogIsTitledWithTheConduitsName) {
 }
 
 TEST_F(Plugin, InstallAndDoNothingEndAtOnce) {
-  CSyncProperties properties{};
+  SyncProperties properties{};
   properties.syncType = kSyncTypeInstall;
   EXPECT_EQ(plugin_->openConduit(nullptr, &properties), 0);
   properties.syncType = kSyncTypeDoNothing;

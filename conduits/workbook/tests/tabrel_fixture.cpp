@@ -48,7 +48,7 @@ std::string DesktopFile(uint16_t version, const std::vector<std::string>& cells,
   db->block() = WorkbookBlock::Defaults(version, 0);
   const auto file = LocalWorkbookFor(version);
   if (version >= 8) {
-    CWorkbookHeader_V8 h;
+    ConduitWorkbookHeaderV8 h;
     db->CopyHeaderTo(h);
     if (link) {
       h.linkPath = link->path;
@@ -58,7 +58,7 @@ std::string DesktopFile(uint16_t version, const std::vector<std::string>& cells,
     }
     file->WriteHeader(h, modified);
   } else {
-    CWorkbookHeader h;
+    ConduitWorkbookHeader h;
     db->CopyHeaderTo(h);
     file->WriteHeader(h, modified);
   }
@@ -71,15 +71,15 @@ std::optional<std::vector<std::string>> DesktopCells(const std::string& text, ui
   const std::string path = brevora::testing::MakeTempDir("desktop-cells") + "/Read.tbr";
   std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
   const auto file = LocalWorkbookFor(version);
-  if (file->OpenPath(path) != conduit::CLocalFile::OpenResult::Opened) return std::nullopt;
+  if (file->OpenPath(path) != conduit::DesktopProductFile::OpenResult::Opened) return std::nullopt;
   bool modified = false;
   std::string problem;
   bool read;
   if (version >= 8) {
-    CWorkbookHeader_V8 h;
+    ConduitWorkbookHeaderV8 h;
     read = file->ReadHeader(h, modified, problem);
   } else {
-    CWorkbookHeader h;
+    ConduitWorkbookHeader h;
     read = file->ReadHeader(h, modified, problem);
   }
   if (!read) return std::nullopt;

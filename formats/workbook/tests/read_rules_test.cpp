@@ -174,7 +174,7 @@ FileAsRead ReadAsConduit(std::string_view text) {
   if (!file.NextLine(flag) || !file.NextLine(version)) return {};
   const auto number = ParseInteger(version);
   if (!number || !tbr_format::TakesVersion(tbr_format::kConduitTbrRules, *number)) return {};
-  CWorkbookHeader_V8 header;
+  ConduitWorkbookHeaderV8 header;
   header.versionText = std::string(version);
   std::string problem;
   if (!ReadTbrHeader(file, header, problem)) return {};
@@ -187,7 +187,7 @@ FileAsRead ReadAsConduit(std::string_view text) {
 // ending in `lineEnd`.
 std::string FileOf(const char* version, const char* name, const char* cell,
                    std::string_view lineEnd) {
-  CWorkbookHeader_V8 header;
+  ConduitWorkbookHeaderV8 header;
   header.versionText = version;
   header.names[0] = "Clipboard";
   header.names[1] = name;

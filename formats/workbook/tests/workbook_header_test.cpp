@@ -7,7 +7,7 @@ namespace brevora::formats::workbook {
 namespace {
 
 TEST(WorkbookHeader, Reset) {
-  CWorkbookHeader h;
+  ConduitWorkbookHeader h;
   h.valid = true;
   h.names[3] = "x";
   h.sheets[2].widths[4] = 9;
@@ -22,7 +22,7 @@ TEST(WorkbookHeader, Reset) {
     EXPECT_EQ(s.settings, (std::array<uint16_t, 8>{}));
     EXPECT_EQ(s.widths[4], 0);
   }
-  CWorkbookHeader_V8 v8;
+  ConduitWorkbookHeaderV8 v8;
   v8.linkPath = "/x.xls";
   v8.Reset();
   EXPECT_EQ(v8.linkPath, "");
@@ -34,7 +34,7 @@ TEST(WorkbookHeader, Reset) {
 }
 
 TEST(WorkbookHeader, FillMakesAVersion9HeaderWithoutLink) {
-  CWorkbookHeader older;
+  ConduitWorkbookHeader older;
   older.valid = true;
   older.versionText = "5";
   older.secondText = "kept";
@@ -54,7 +54,7 @@ TEST(WorkbookHeader, FillMakesAVersion9HeaderWithoutLink) {
   older.sheets[1].defaultWidth = 50;
   for (std::size_t i = 0; i < 20; ++i) older.sheets[1].widths[i] = static_cast<uint16_t>(30 + i);
   older.sheets[1].lastWord = 5;
-  CWorkbookHeader_V8 h;
+  ConduitWorkbookHeaderV8 h;
   h.linkPath = "/stale.xls";
   h.Fill(older);
   EXPECT_TRUE(h.valid);
@@ -78,7 +78,7 @@ TEST(WorkbookHeader, FillMakesAVersion9HeaderWithoutLink) {
   EXPECT_EQ(h.linkMethod, 0);
   EXPECT_EQ(h.linkDate, 0u);
   // An older header that was never filled stays so: the handheld keeps its own defaults.
-  CWorkbookHeader empty;
+  ConduitWorkbookHeader empty;
   empty.names[0] = "Clipboard";
   h.Fill(empty);
   EXPECT_FALSE(h.valid);
