@@ -4,13 +4,14 @@
 // presentation's 32760 (it wraps every failure of the file) and the album's
 // 32751 "Image files do not exist, import failed."; a refusal leaves the album
 // and its pictures' folder as they were. An accepted file gives entries
-// numbered 1..n whose pictures are copies inside the album's private folder,
-// and that folder goes when the album lets it go.
+// numbered apart from 1 on (by the slides' indexes) whose pictures are copies inside the album's
+// private folder, and that folder goes when the album lets it go.
 #include <FreeImage.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -114,15 +115,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     Check(pictures != nullptr, "an opened album without its pictures folder");
     const std::string folder = pictures->Path();
-    int number = 1;
+    std::set<int> numbers;
     for (const album::SlideNode& e : album.Entries()) {
-      Check(e.slideNumber == number, "entries not numbered 1..n");
-      Check(e.fullPath == folder + "image" + std::to_string(number) + ".png",
+      Check(e.slideNumber >= 1 && numbers.insert(e.slideNumber).second,
+            "entries not numbered apart from 1 on");
+      Check(e.fullPath == folder + "image" + std::to_string(e.slideNumber) + ".png",
             "unexpected copy name " + e.fullPath);
       Check(Inside(folder, e.fullPath), "a copy outside the private folder: " + e.fullPath);
       Check(std::filesystem::is_regular_file(e.fullPath),
             "a copy that is not there: " + e.fullPath);
-      ++number;
     }
     Check(album.Current() == (album.Entries().empty() ? -1 : 0), "the first entry is not current");
     const std::string native = folder;

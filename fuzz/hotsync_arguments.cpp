@@ -140,7 +140,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(!line.problem.empty(), "a refusal that does not say why");
         return;
       case Kind::kFailure:
-        Check(args[0] == "register" && line.problem.ends_with(": no such library"),
+        // A register whose library is missing, or a sync with an empty user.
+        Check((args[0] == "register" && line.problem.ends_with(": no such library")) ||
+                  (args[0] == "sync" && line.problem == "A HotSync user needs a name."),
               "an unexpected failure");
         return;
       case Kind::kSync: {

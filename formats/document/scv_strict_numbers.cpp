@@ -65,11 +65,13 @@ std::optional<double> StrictScvNumbers::Seconds(std::string_view line, std::size
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
       !std::isfinite(value) || value < 0 ||
-      std::llround(value) > int64_t{std::numeric_limits<uint32_t>::max()}) {
+      // Compared as a double: a value beyond every integer type must not be
+      // rounded into one first.
+      std::round(value) > static_cast<double>(std::numeric_limits<uint32_t>::max())) {
     problem_ = "line " + std::to_string(number) + " is not a link date.";
     return std::nullopt;
   }
-  return static_cast<double>(std::llround(value));
+  return std::round(value);
 }
 
 std::optional<int64_t> StrictScvNumbers::Number(std::string_view text, std::size_t line,

@@ -187,6 +187,8 @@ TEST(ScvFile, LinesThatRefuseTheFile) {
       {file(4, "-1"), "line 4 is not a number from 0 to 65535."},
       {file(6, "soon"), "line 6 is not a link date."},
       {file(6, "-5"), "line 6 is not a link date."},
+      {file(6, "4294967296"), "line 6 is not a link date."},
+      {file(6, "39123456783912345678"), "line 6 is not a link date."},
       {file(10, "256"), "line 10 is not a number from 0 to 255."},
       {file(14, "4294967296"), "line 14 is not a number from -2147483648 to 4294967295."},
       {file(17, "x"), "line 17 is not a number from 0 to 4294967295."},
