@@ -1,6 +1,7 @@
 #include "frontend/forms/window_registration.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QSocketNotifier>
 #include <QString>
 
@@ -42,6 +43,12 @@ void WindowRegistration::Handle(const windows::WindowMessage& message) {
       window_->show();
       window_->raise();
       window_->activateWindow();
+      // A box the window is waiting on stays in front of it: raised over its
+      // own box, the window would hide the one thing that takes input.
+      if (QWidget* box = QApplication::activeModalWidget(); box && box != window_) {
+        box->raise();
+        box->activateWindow();
+      }
       break;
     case windows::WindowMessage::Kind::Minimize:
       window_->showMinimized();

@@ -59,6 +59,20 @@ TEST(WindowRegistration, PostedMessagesReachTheWindow) {
       windows::Find("ThunderRT5Form", "Brevora Server").empty());  // gone with the registration
 }
 
+TEST(WindowRegistration, BroughtToTheFrontItKeepsItsOpenBoxInFrontOfIt) {
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("Brevora Desktop"));
+  window.show();
+  QWidget box(&window, Qt::Dialog);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.show();
+  Deliver();
+  WindowRegistration registration(window, "ThunderRT5Form", "Brevora Desktop", {});
+  ASSERT_TRUE(windows::Post(registration.handle(), windows::WindowMessage::Activate()));
+  Deliver();
+  EXPECT_EQ(QApplication::activeWindow(), &box);
+}
+
 TEST(ButtonControl, SettingValuePressesTheButton) {
   auto button = std::make_unique<QPushButton>(QStringLiteral("Refresh"));
   int clicks = 0;
