@@ -21,6 +21,32 @@ uint16_t ClampWidth(uint16_t w, uint16_t outside) {
   return w < kMinWidth || w > kMaxWidth ? outside : w;
 }
 
+// The sheets of either header image into the block: their settings, and the
+// widths and last word where the block's layout has them (a V4 block keeps
+// byte settings and no widths of its own). `alsoCopy` copies what one image
+// alone holds of a sheet.
+template <typename Sheets, typename AlsoCopy>
+void CopySheets(WorkbookBlock& block, const Sheets& sheets, AlsoCopy alsoCopy) {
+  const bool v4 = block.layout().sheet.byteSettings;
+  for (std::size_t slot = 0; slot < fmt::kSheetSlots; ++slot) {
+    const auto& s = sheets[slot];
+    for (std::size_t k = 0; k < fmt::kSettings; ++k) block.SetSetting(slot, k, s.settings[k]);
+    alsoCopy(slot, s);
+    if (v4) {
+      block.SetSheetSetting(slot, s.setting);
+      continue;
+    }
+    block.SetSheetSetting(slot, s.setting > kMaxSetting ? kSettingFallback : s.setting);
+    block.SetDefaultWidth(slot, ClampWidth(s.defaultWidth, kDefaultWidth));
+    for (std::size_t i = 0; i < s.widths.size(); ++i)
+      block.SetWidth(slot, i, ClampWidth(s.widths[i], 0));
+    block.SetLastWord(slot, s.lastWord);
+  }
+  if (v4) {
+    for (std::size_t i = 0; i < fmt::kV4ColumnWidths; ++i) block.SetColumnWidth(i, 0);
+  }
+}
+
 }  // namespace
 
 HandheldWorkbook::HandheldWorkbook(uint16_t version, const fmt::BlockLayout& layout, CellForm form)
@@ -159,25 +185,10 @@ void HandheldWorkbook::CopyCommonFrom(const Header& h) {
 bool HandheldWorkbook::CopyHeaderFrom(const ConduitWorkbookHeader& h) {
   for (std::size_t slot = 0; slot < fmt::kSheetSlots; ++slot) block_.SetName(slot, h.names[slot]);
   if (!h.valid) return true;
-  const bool v4 = block_.layout().sheet.byteSettings;
-  for (std::size_t slot = 0; slot < fmt::kSheetSlots; ++slot) {
-    const SheetRecordV5& s = h.sheets[slot];
-    for (std::size_t k = 0; k < fmt::kSettings; ++k) block_.SetSetting(slot, k, s.settings[k]);
+  CopySheets(block_, h.sheets, [this](std::size_t slot, const SheetRecordV5& s) {
     block_.SetSheetDouble(slot, 0, s.doubles[0]);
     block_.SetSheetDouble(slot, 1, s.doubles[1]);
-    if (v4) {
-      block_.SetSheetSetting(slot, s.setting);
-      continue;
-    }
-    block_.SetSheetSetting(slot, s.setting > kMaxSetting ? kSettingFallback : s.setting);
-    block_.SetDefaultWidth(slot, ClampWidth(s.defaultWidth, kDefaultWidth));
-    for (std::size_t i = 0; i < s.widths.size(); ++i)
-      block_.SetWidth(slot, i, ClampWidth(s.widths[i], 0));
-    block_.SetLastWord(slot, s.lastWord);
-  }
-  if (v4) {
-    for (std::size_t i = 0; i < fmt::kV4ColumnWidths; ++i) block_.SetColumnWidth(i, 0);
-  }
+  });
   CopyCommonFrom(h);
   return true;
 }
@@ -185,23 +196,7 @@ bool HandheldWorkbook::CopyHeaderFrom(const ConduitWorkbookHeader& h) {
 bool HandheldWorkbook::CopyHeaderFrom(const ConduitWorkbookHeaderV8& h) {
   for (std::size_t slot = 0; slot < fmt::kSheetSlots; ++slot) block_.SetName(slot, h.names[slot]);
   if (!h.valid) return true;
-  const bool v4 = block_.layout().sheet.byteSettings;
-  for (std::size_t slot = 0; slot < fmt::kSheetSlots; ++slot) {
-    const SheetRecordV8& s = h.sheets[slot];
-    for (std::size_t k = 0; k < fmt::kSettings; ++k) block_.SetSetting(slot, k, s.settings[k]);
-    if (v4) {
-      block_.SetSheetSetting(slot, s.setting);
-      continue;
-    }
-    block_.SetSheetSetting(slot, s.setting > kMaxSetting ? kSettingFallback : s.setting);
-    block_.SetDefaultWidth(slot, ClampWidth(s.defaultWidth, kDefaultWidth));
-    for (std::size_t i = 0; i < s.widths.size(); ++i)
-      block_.SetWidth(slot, i, ClampWidth(s.widths[i], 0));
-    block_.SetLastWord(slot, s.lastWord);
-  }
-  if (v4) {
-    for (std::size_t i = 0; i < fmt::kV4ColumnWidths; ++i) block_.SetColumnWidth(i, 0);
-  }
+  CopySheets(block_, h.sheets, [](std::size_t, const SheetRecordV8&) {});
   CopyCommonFrom(h);
   if (!block_.SetLinkPath(h.linkPath)) return false;
   block_.SetLinkMethod(h.linkMethod);
