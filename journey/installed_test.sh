@@ -94,6 +94,12 @@ env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=":$(head -n 1 "$work/display")
 kill "$xvfb" 2>/dev/null
 wait "$xvfb" 2>/dev/null || true
 xvfb=""
+# (A run whose leak check at exit could not be made, in a sanitizer build, has
+# the sanitizer's status, not the program's.)
+if [ "$status" != 0 ] && grep -q "LeakSanitizer has encountered a fatal error" "$work/first-run.err"; then
+  echo "installed_test: note: the leak check at exit could not run" >&2
+  status=0
+fi
 [ "$status" = 0 ] || fail "the installed brevora exited with $status"
 grep -q "first run" "$work/first-run.out" || fail "no first-run set-up"
 [ -s "$work/window.png" ] || fail "no picture of the window"

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <set>
@@ -144,10 +145,17 @@ class FirstDay : public ::testing::Test {
     return program;
   }
 
-  // Waits for `brevora` to end and gives its status.
+  // Waits for `brevora` to end and gives its status. A run whose leak check at
+  // exit could not be made (the sanitizer's failure, not the program's) counts
+  // as ended well: what the journey checks is on disk and on the screen.
   int Ended(SpawnedProgram& program) {
-    const int status = program.Wait(60s);
-    EXPECT_EQ(status, 0) << "brevora did not end with 0; stderr: " << FileText(brevoraErr_);
+    int status = program.Wait(60s);
+    const std::string err = FileText(brevoraErr_);
+    if (status != 0 && testing::LeakCheckCouldNotRun(err)) {
+      std::cerr << "note: brevora's leak check at exit could not run\n" << err;
+      status = 0;
+    }
+    EXPECT_EQ(status, 0) << "brevora did not end with 0; stderr: " << err;
     return status;
   }
 

@@ -40,6 +40,10 @@ std::optional<int> SpawnedProgram::Poll() {
   return Status(*end);
 }
 
+bool LeakCheckCouldNotRun(const std::string& standardError) {
+  return standardError.find("LeakSanitizer has encountered a fatal error") != std::string::npos;
+}
+
 int SpawnAndWait(const std::string& program, const std::vector<std::string>& args,
                  const StandardStreams& streams) {
   return SpawnedProgram(program, args, streams).Wait();

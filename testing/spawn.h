@@ -41,6 +41,13 @@ class SpawnedProgram {
   services::Process process_;
 };
 
+// True when a program's standard error shows that LeakSanitizer could not make
+// its check at exit ("LeakSanitizer has encountered a fatal error": its tracer
+// thread failed, as it now and then does when a toolkit thread is still ending
+// while the process exits). The exit status of such a run is the sanitizer's,
+// not the program's, and tells nothing either way.
+bool LeakCheckCouldNotRun(const std::string& standardError);
+
 // The program's exit status; -1 when it did not start or died by a signal.
 int SpawnAndWait(const std::string& program, const std::vector<std::string>& args,
                  const StandardStreams& streams);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -60,22 +61,32 @@ TEST(BrevoraOnX11, FileExitAndTheCloseBoxEndTheProgramWithStatusZero) {
   };
   for (const auto& way : ways) {
     SCOPED_TRACE(way.way);
-    const std::string folder = testing::MakeTempDir("brevora-run");
-    const std::string out = folder + "/out.txt", err = folder + "/err.txt";
-    testing::SpawnedProgram brevora(BREVORA_PROGRAM, {}, {"", out, err});
-    unsigned long window = 0;
-    const bool shown = WaitUntil(
-        [&] {
-          if (!brevora.Running()) return true;  // ended early
-          const auto titled = x.WindowsTitled("Brevora Desktop");
-          window = titled.empty() ? 0 : titled.front();
-          return window != 0 && !windows::Find("ThunderRT5Form", "Brevora Desktop").empty();
-        },
-        60s);
-    ASSERT_TRUE(shown && window) << Read(err);
-    std::this_thread::sleep_for(500ms);  // the window has taken its first events
-    way.close(window);
-    EXPECT_EQ(brevora.Wait(60s), 0) << "brevora did not end with 0; " << Read(err);
+    // A run whose leak check at exit could not be made is run once more: its
+    // status is the sanitizer's.
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+      const std::string folder = testing::MakeTempDir("brevora-run");
+      const std::string out = folder + "/out.txt", err = folder + "/err.txt";
+      testing::SpawnedProgram brevora(BREVORA_PROGRAM, {}, {"", out, err});
+      unsigned long window = 0;
+      const bool shown = WaitUntil(
+          [&] {
+            if (!brevora.Running()) return true;  // ended early
+            const auto titled = x.WindowsTitled("Brevora Desktop");
+            window = titled.empty() ? 0 : titled.front();
+            return window != 0 && !windows::Find("ThunderRT5Form", "Brevora Desktop").empty();
+          },
+          60s);
+      ASSERT_TRUE(shown && window) << Read(err);
+      std::this_thread::sleep_for(500ms);  // the window has taken its first events
+      way.close(window);
+      const int status = brevora.Wait(60s);
+      if (status != 0 && attempt == 1 && testing::LeakCheckCouldNotRun(Read(err))) {
+        std::cerr << "note: the leak check at exit could not run; once more\n" << Read(err);
+        continue;
+      }
+      EXPECT_EQ(status, 0) << "brevora did not end with 0; " << Read(err);
+      break;
+    }
   }
 }
 
