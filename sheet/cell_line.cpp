@@ -39,19 +39,22 @@ std::string FormatNumber(double value) {
   return out;
 }
 
+// The TAB form of formats/workbook/cell_record.h, with the desktop's numbers:
+// the second format value is any number, not only a whole one.
 void AppendCellLine(std::string& out, int32_t sheet, const Cell& cell) {
+  constexpr char kTab = tbr_format::kFieldSeparator;
   AppendInteger(out, sheet);
-  out += '\t';
+  out += kTab;
   AppendInteger(out, cell.Row());
-  out += '\t';
+  out += kTab;
   AppendInteger(out, cell.Col());
-  out += '\t';
+  out += kTab;
   out += cell.Formula();
-  out += '\t';
+  out += kTab;
   out += cell.Value();
-  out += '\t';
+  out += kTab;
   AppendInteger(out, cell.FormatBits());
-  out += '\t';
+  out += kTab;
   AppendNumber(out, cell.Format2());
 }
 
