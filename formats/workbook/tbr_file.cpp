@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 #include <vector>
 
 #include "formats/workbook/numbers.h"
@@ -13,10 +14,19 @@ namespace fmt = database_format;
 namespace {
 
 constexpr std::size_t kMaxLinkPath = fmt::kLinkPathSize - 1;
-constexpr uint32_t kOldProperties = 22;
-constexpr std::size_t kV4Params = 12;
-constexpr std::size_t kV5Params = 13;
-constexpr std::size_t kV8Params = 11;
+constexpr uint32_t kOldProperties = tbr::kConduitTbrRules.propertiesBeforeVersion4;
+// The values of a sheet line, and the widths, of each layout as the file's
+// layout table gives them for its versions (V4 for 4, V5 for 5 to 7, V8 for 8
+// and 9; the V4 width line is the ten values the table drops).
+constexpr std::size_t kV4Params = tbr::EntryValues(tbr::TbrLayoutOf(4));
+constexpr std::size_t kV5Params = tbr::EntryValues(tbr::TbrLayoutOf(5));
+constexpr std::size_t kV8Params = tbr::EntryValues(tbr::TbrLayoutOf(8));
+static_assert(tbr::EntryValues(tbr::TbrLayoutOf(7)) == kV5Params &&
+              tbr::EntryValues(tbr::TbrLayoutOf(9)) == kV8Params);
+static_assert(std::tuple_size_v<decltype(SheetRecordV5::widths)> == tbr::TbrLayoutOf(5).widths &&
+              std::tuple_size_v<decltype(SheetRecordV8::widths)> == tbr::TbrLayoutOf(8).widths);
+static_assert(tbr::TbrLayoutOf(4).tenDroppedValues &&
+              fmt::kV4ColumnWidths == tbr::kTenDroppedValues);
 
 std::string Quoted(std::string_view text) {
   std::string out;

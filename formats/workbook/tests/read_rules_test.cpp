@@ -267,5 +267,38 @@ TEST(ReadRules, TheVersionsEachSideTakes) {
   }
 }
 
+TEST(ReadRules, ThePropertiesOfAFileWithoutThemOnBothSides) {
+  struct Case {
+    const char* version;
+    double desktop;
+    uint32_t conduit;
+  };
+  // Below version 4 the file has no properties line: each side takes its own.
+  const Case cases[] = {{"3", 4118, 22}, {"4", 7, 7}};
+  for (const Case& c : cases) {
+    ConduitWorkbookHeader written;
+    written.valid = true;
+    written.versionText = c.version;
+    written.properties = 7;
+    written.names[0] = "Clipboard";
+    std::string text;
+    AppendTbrHeader(text, TbrFileLayout::V4, written, false);
+
+    TbrReader reader(text, tbr_format::kDesktopTbrRules);
+    HeaderRecord desktop;
+    ASSERT_EQ(reader.ReadHeader(desktop).fault, TbrFault::None) << c.version;
+    EXPECT_EQ(desktop.Properties, c.desktop) << c.version;
+
+    TextLines file(text);
+    std::string_view flag, version;
+    ASSERT_TRUE(file.NextLine(flag) && file.NextLine(version));
+    ConduitWorkbookHeader conduit;
+    conduit.versionText = std::string(version);
+    std::string problem;
+    ASSERT_TRUE(ReadTbrHeader(file, TbrFileLayout::V4, conduit, problem)) << problem;
+    EXPECT_EQ(conduit.properties, c.conduit) << c.version;
+  }
+}
+
 }  // namespace
 }  // namespace brevora::formats::workbook
