@@ -26,11 +26,7 @@ void AppendInteger(std::string& out, int64_t value) {
 }  // namespace
 
 void AppendNumber(std::string& out, double value) {
-  if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15) {
-    AppendInteger(out, static_cast<int64_t>(value));
-  } else {
-    out += FormatDouble(value);
-  }
+  formats::workbook::AppendDesktopNumber(out, value);
 }
 
 std::string FormatNumber(double value) {
