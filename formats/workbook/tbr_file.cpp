@@ -347,6 +347,17 @@ std::string Word(uint16_t value) {
   return text;
 }
 
+// The count of the non-empty name slots, then their names.
+template <class Names>
+void WriteNonEmptyNames(std::string& out, const Names& names) {
+  std::size_t named = 0;
+  for (const std::string& name : names) named += !name.empty();
+  WriteLine(out, Number(static_cast<uint32_t>(named)));
+  for (const std::string& name : names) {
+    if (!name.empty()) WriteLine(out, Quoted(name));
+  }
+}
+
 }  // namespace
 
 void AppendTbrHeader(std::string& out, TbrFileLayout layout_, const ConduitWorkbookHeader& h,
@@ -376,12 +387,7 @@ void AppendTbrHeader(std::string& out, TbrFileLayout layout_, const ConduitWorkb
     for (std::size_t i = 0; i < count; ++i) WriteLine(out, Quoted(h.names[i]));
     return;
   }
-  std::size_t named = 0;
-  for (const std::string& name : h.names) named += !name.empty();
-  WriteLine(out, Number(static_cast<uint32_t>(named)));
-  for (const std::string& name : h.names) {
-    if (!name.empty()) WriteLine(out, Quoted(name));
-  }
+  WriteNonEmptyNames(out, h.names);
 }
 
 void AppendTbrHeader(std::string& out, const ConduitWorkbookHeaderV8& h, bool modified) {
@@ -404,12 +410,7 @@ void AppendTbrHeader(std::string& out, const ConduitWorkbookHeaderV8& h, bool mo
     line += tbr::kValueSeparator + Word(s.lastWord);
     WriteLine(out, line);
   }
-  std::size_t named = 0;
-  for (const std::string& name : h.names) named += !name.empty();
-  WriteLine(out, Number(static_cast<uint32_t>(named)));
-  for (const std::string& name : h.names) {
-    if (!name.empty()) WriteLine(out, Quoted(name));
-  }
+  WriteNonEmptyNames(out, h.names);
 }
 
 void AppendTbrCell(std::string& out, const CellRecord& cell, CellForm form) {
