@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "conduits/document/html_records.h"
 #include "conduits/document/image_capture.h"
 #include "conduits/document/image_tags.h"
 #include "formats/document/bookmark_record.h"
+#include "formats/document/html_records.h"
 #include "formats/document/image_records.h"
 #include "formats/document/record_codec.h"
 #include "formats/document/scv_format.h"
@@ -18,6 +18,8 @@
 namespace brevora::scriv {
 using conduit::CopyStep;
 using formats::document::CompressRecord;
+using formats::document::CutRecords;
+using formats::document::DeviceText;
 using formats::document::ImageDataRecords;
 using formats::document::ImageListRecord;
 using formats::document::TextHeader;
