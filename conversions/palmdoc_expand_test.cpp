@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "conversions/palmdoc_test_prose.h"
 #include "conversions/tabrelc.h"
+#include "conversions/testing/palmdoc_prose_test_support.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The copy into a RivorOdurov server database object, reached late-bound. The
-// bytes of the blocks are in document/zazer_format.h.
+// bytes of the blocks are in document/zazer_records.h.
 #include "document/document_storage.h"
 
 #include "core/module_error.h"
-#include "document/zazer_format.h"
 #include "document/zazer_records.h"
+#include "formats/document/database_format.h"
 #include "office/server_database.h"
 #include "platform/automation/call_by_name.h"
 
@@ -35,7 +35,7 @@ void WriteDocumentServerDatabase(DocumentModel& model, Dispatch& zazerDB) {
     SetRecord(*db, EncodeZazerHeaderRecord(model.header, texts));
     CallByName(*db, "SetRecordCategory", CallKind::Method, model.category);
 
-    const bool compressed = model.header.compression == zazer_format::kCompressedFlag;
+    const bool compressed = model.header.compression == formats::document::kCompressedFlag;
     for (std::string_view text : texts) {
       office::AddServerRecord(*db);
       SetRecord(*db, EncodeZazerTextRecord(text, compressed));

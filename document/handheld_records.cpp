@@ -1,6 +1,5 @@
 #include "document/handheld_records.h"
 
-#include <algorithm>
 #include <limits>
 
 #include "core/database_record.h"
@@ -12,7 +11,6 @@
 #include "formats/document/record_codec.h"
 #include "formats/document/text_header.h"
 #include "hotsync/database_format.h"
-#include "platform/bytes/big_endian.h"
 #include "platform/error/error.h"
 #include "platform/error/runtime_errors.h"
 #include "platform/time/dates.h"
@@ -20,8 +18,6 @@
 namespace brevora::doc {
 
 namespace hf = formats::document;
-using bytes::LoadBigEndian32;
-using bytes::StoreBigEndian32;
 
 namespace {
 
@@ -79,11 +75,8 @@ HandheldHeader DecodeHeaderRecord(std::span<const uint8_t> record) {
 }
 
 std::vector<uint8_t> EncodeBookmarkRecord(const Bookmark& bookmark) {
-  const std::string name = markup::FixLength(bookmark.name, hf::kBookmarkNameLength);
-  std::vector<uint8_t> record(hf::kBookmarkRecordSize);
-  std::copy(name.begin(), name.end(), record.begin());
-  StoreBigEndian32(&record[hf::kBookmarkOffsetOffset], CheckedLong(bookmark.offset));
-  return record;
+  return formats::document::BookmarkRecordBytes(
+      markup::FixLength(bookmark.name, hf::kBookmarkNameLength), CheckedLong(bookmark.offset));
 }
 
 Bookmark DecodeBookmarkRecord(std::span<const uint8_t> record) {

@@ -1,24 +1,27 @@
 #include "document/zazer_records.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "conversions/tabrelc.h"
 #include "core/number_text.h"
 #include "document/handheld_records.h"
 #include "document/markup.h"
-#include "document/zazer_format.h"
+#include "formats/document/bookmark_record.h"
+#include "formats/document/database_format.h"
+#include "formats/document/text_header.h"
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
 #include "platform/error/runtime_errors.h"
 
 namespace brevora::doc {
 
-namespace zf = zazer_format;
+namespace hf = formats::document;
 using core::BigEndianBytes16;
 using core::BigEndianBytes32;
 using core::ByteChar;
 
 namespace {
-
-std::vector<uint8_t> Bytes(std::string_view s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 
 // A number held as a double, as the server takes it: its decimal text read as
 // an unsigned 32-bit number (the whole part; saturating).
@@ -27,52 +30,53 @@ uint32_t UnsignedWhole(double value) {
   return ULongStrToLong(text.c_str(), nullptr);
 }
 
+// Puts `bytes` (from the module's byte helpers) at `offset` of `block`.
+void Put(std::vector<uint8_t>& block, size_t offset, std::string_view bytes) {
+  std::copy(bytes.begin(), bytes.end(), block.begin() + static_cast<std::ptrdiff_t>(offset));
+}
+
+// A value of a one-byte field: raises what ByteChar raises (5) outside 0 to 255.
+uint8_t Byte(int32_t value) { return static_cast<uint8_t>(ByteChar(value)[0]); }
+
 }  // namespace
 
 std::vector<uint8_t> EncodeZazerAppInfo(const DocumentHeader& h, const ZazerDocumentState& state) {
-  std::string block;
-  block += BigEndianBytes16(state.version);
-  block += markup::FixLength(h.DocName, zf::kNameSize, true);
-  block += markup::FixLength(h.password, zf::kPasswordSize);
-  block += std::string(zf::kGapAfterPassword, '\0');
-  block += BigEndianBytes16(h.readingPosition);
-  block += BigEndianBytes16(h.CursorEndPos);
-  block += std::string(zf::kGapAfterCursor, '\0');
-  block += ByteChar(state.isModified ? 1 : 0);
-  block += ByteChar(h.serverSync);
-  block += '\0';
-  block += markup::FixLength(h.LinkedDOCFileName, zf::kLinkNameSize);
-  block += BigEndianBytes16(h.LinkedDOCSyncMethod);
-  block += BigEndianBytes16(h.LinkedDOCSyncOption);
-  block += BigEndianBytes32(UnsignedWhole(h.LinkedDOCFileModDateTime));
-  return Bytes(block);  // kAppInfoSize bytes
+  const hf::OldBlock& at = hf::kServerBlock;
+  std::vector<uint8_t> block(at.size, 0);
+  Put(block, hf::kVersionOffset, BigEndianBytes16(state.version));
+  Put(block, hf::kFirstNameOffset, markup::FixLength(h.DocName, hf::kMaxNameLength, true));
+  Put(block, hf::kSecondNameOffset, markup::FixLength(h.password, hf::kMaxNameLength));
+  Put(block, at.wordA, BigEndianBytes16(h.readingPosition));
+  Put(block, at.wordB, BigEndianBytes16(h.CursorEndPos));
+  block[at.modified] = state.isModified ? 1 : 0;
+  block[at.serverSync] = Byte(h.serverSync);
+  Put(block, at.linkPath, markup::FixLength(h.LinkedDOCFileName, hf::kMaxLinkPathLength));
+  Put(block, at.linkMethod, BigEndianBytes16(h.LinkedDOCSyncMethod));
+  Put(block, at.linkOption, BigEndianBytes16(h.LinkedDOCSyncOption));
+  Put(block, at.linkDate, BigEndianBytes32(UnsignedWhole(h.LinkedDOCFileModDateTime)));
+  return block;
 }
 
 std::vector<uint8_t> EncodeZazerHeaderRecord(const DocumentHeader& h,
                                              std::span<const std::string_view> blocks) {
-  double textLength = 0;
-  for (std::string_view text : blocks) textLength += static_cast<double>(text.size());
-  const auto count = static_cast<int32_t>(blocks.size() & 0xFFFF);  // a WORD holds the low 16 bits
-  std::string record;
-  record += ByteChar(h.editable);
-  record += ByteChar(h.compression);
-  record += ByteChar(h.searchMode);
-  record += ByteChar(zf::kHeaderConstant);
-  record += BigEndianBytes32(textLength);
-  record += BigEndianBytes16(count);
-  record += BigEndianBytes16(zf::kBlockSize);
-  record += BigEndianBytes32(h.databaseValue);
-  for (size_t i = 0; i < blocks.size(); ++i) {
-    const bool last = i + 1 == blocks.size();
-    record +=
-        BigEndianBytes16(last ? static_cast<int32_t>(blocks[i].size() & 0xFFFF) : zf::kBlockSize);
-  }
-  return Bytes(record);
+  hf::TextHeader header;
+  header.editable = Byte(h.editable);
+  header.compression = Byte(h.compression);
+  header.mode = Byte(h.searchMode);
+  uint64_t textLength = 0;
+  for (std::string_view text : blocks) textLength += text.size();
+  if (textLength > UINT32_MAX) RaiseRuntimeError(kOverflow);
+  header.textLength = static_cast<uint32_t>(textLength);
+  header.position = static_cast<uint32_t>(h.databaseValue);
+  // Every block but the last is a full record; the words hold the low 16 bits.
+  header.sizes.assign(blocks.size(), static_cast<uint16_t>(hf::kDesktopTextRecords.recordSize));
+  if (!blocks.empty()) header.sizes.back() = static_cast<uint16_t>(blocks.back().size() & 0xFFFF);
+  return header.Bytes(hf::kDesktopTextRecords);
 }
 
 std::vector<uint8_t> EncodeZazerTextRecord(std::string_view text, bool compressed) {
-  if (!compressed) return Bytes(text);
-  if (text.size() > formats::document::kMaxCompressibleText) RaiseRuntimeError(kOverflow);
+  if (!compressed) return std::vector<uint8_t>(text.begin(), text.end());
+  if (text.size() > hf::kMaxCompressibleText) RaiseRuntimeError(kOverflow);
   std::vector<uint8_t> record = CompressRecord(text);
   // Shorter than the text: padded to its length. Longer: passed whole, never cut.
   if (record.size() < text.size()) record.resize(text.size(), 0);
@@ -80,8 +84,8 @@ std::vector<uint8_t> EncodeZazerTextRecord(std::string_view text, bool compresse
 }
 
 std::vector<uint8_t> EncodeZazerBookmarkRecord(const Bookmark& bookmark) {
-  return Bytes(markup::FixLength(bookmark.name, zf::kBookmarkNameSize) +
-               BigEndianBytes32(bookmark.offset));
+  return hf::BookmarkRecordBytes(markup::FixLength(bookmark.name, hf::kBookmarkNameLength),
+                                 static_cast<uint32_t>(bookmark.offset));
 }
 
 }  // namespace brevora::doc

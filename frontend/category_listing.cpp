@@ -1,17 +1,15 @@
 #include "frontend/category_listing.h"
 
 #include "core/file_mode.h"
-#include "core/handheld_database.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/services/event_log.h"
 #include "platform/text/case.h"
 #include "platform/text/codepage.h"
+#include "slides/presentation_storage.h"
 
 namespace brevora::frontend {
 namespace {
-
-constexpr const char* kPresentationCreator = "Sldr";
 
 // Tells the event log about names left out of a listing of `folder`.
 void LogLeftOut(const std::string& folder, const std::vector<std::string>& names,
@@ -28,16 +26,6 @@ void LogLeftOut(const std::string& folder, const std::vector<std::string>& names
   }
 }
 
-bool IsPresentationDatabase(std::string_view path) {
-  try {
-    core::HandheldDatabase database;
-    database.ReadFile(path, false);
-    return database.Creator() == kPresentationCreator;
-  } catch (...) {
-    return false;
-  }
-}
-
 }  // namespace
 
 int16_t GetFileType(std::string_view path) {
@@ -47,7 +35,7 @@ int16_t GetFileType(std::string_view path) {
   if (extension == "doc") return 3;
   if (extension == "scv") return 4;
   if (extension == "txt") return 5;
-  if (extension == "pdb") return IsPresentationDatabase(path) ? 9 : 6;
+  if (extension == "pdb") return slides::IsPresentationFile(path) ? 9 : 6;
   if (extension == "htm" || extension == "html") return 7;
   if (extension == "ppt") return 8;
   return 0;

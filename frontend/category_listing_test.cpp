@@ -9,7 +9,7 @@
 
 #include "core/module_state.h"
 #include "core/testing/users_test_support.h"
-#include "frontend/window_test_home.h"
+#include "frontend/testing/window_home_test_support.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "testing/temp_home.h"

@@ -8,7 +8,7 @@
 #include "core/session.h"
 #include "frontend/tabrel_pc.h"
 #include "frontend/testing/frontend_test_support.h"
-#include "frontend/window_test_home.h"
+#include "frontend/testing/window_home_test_support.h"
 #include "platform/fs/files.h"
 
 namespace brevora::frontend {

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "conduits/document/handheld_document.h"
-#include "conduits/document/html_records.h"
 #include "conduits/document/local_document.h"
 #include "conduits/document/scv_reader.h"
 #include "conduits/document/scv_writer.h"
 #include "formats/document/document_app_info.h"
+#include "formats/document/html_records.h"
 #include "formats/document/record_codec.h"
 #include "formats/document/text_header.h"
 #include "fuzz/file_input.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "conduits/document/html_records.h"
+#include "formats/document/html_records.h"
 #include "formats/document/record_codec.h"
 #include "fuzz/fuzz_target.h"
 
@@ -26,7 +26,6 @@ std::vector<Seed> Seeds(const std::string&) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace brevora::fuzz;
-  using namespace brevora::scriv;
   using namespace brevora::formats::document;
   const std::string_view desktop(reinterpret_cast<const char*>(data), size);
   Must("text to records and back", [&] {

@@ -16,6 +16,7 @@
 #include "platform/error/runtime_errors.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/unique_dir.h"
 #include "platform/time/dates.h"
 
 namespace brevora::hotsync {
@@ -44,10 +45,6 @@ void CopyName(const std::string& name, char (&out)[kSyncNameSize]) {
 }
 
 uint32_t PalmNow() { return dates::VbDateToPalm(dates::NowVbDate()); }
-
-struct DirCloser {
-  void operator()(DIR* d) const { closedir(d); }
-};
 
 // A file name this folder gives a database: the name DatabaseFileName makes.
 bool IsDatabaseFile(std::string_view fileName) {
@@ -107,7 +104,7 @@ int32_t Device::LoadList() {
   if (listed_) return kSyncOk;
   fs::UniqueFd dirFd(openat(folder_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dirFd) return kSyncErrIo;
-  std::unique_ptr<DIR, DirCloser> dir(fdopendir(dirFd.get()));
+  fs::UniqueDir dir(fdopendir(dirFd.get()));
   if (!dir) return kSyncErrIo;
   dirFd.release();  // the listing closes it
   std::vector<std::string> files;

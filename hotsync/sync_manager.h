@@ -149,12 +149,23 @@ HOTSYNC_API uint32_t SyncHostToHHDWord(uint32_t value);
 #ifdef __cplusplus
 }  // extern "C"
 
+#include <stdexcept>
+#include <string_view>
+
 namespace brevora::hotsync {
 // The code of four characters ("Zeri" -> 0x5A657269).
 constexpr uint32_t SyncCode(const char (&text)[5]) {
   return uint32_t{static_cast<uint8_t>(text[0])} << 24 |
          uint32_t{static_cast<uint8_t>(text[1])} << 16 |
          uint32_t{static_cast<uint8_t>(text[2])} << 8 | uint32_t{static_cast<uint8_t>(text[3])};
+}
+// The same of a format's type or creator; a text of any other length is
+// refused (std::invalid_argument, a compile error in a constant).
+constexpr uint32_t SyncCode(std::string_view text) {
+  if (text.size() != 4) throw std::invalid_argument("a type or creator has four characters");
+  uint32_t code = 0;
+  for (const char c : text) code = code << 8 | static_cast<uint8_t>(c);
+  return code;
 }
 }  // namespace brevora::hotsync
 #endif

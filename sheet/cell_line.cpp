@@ -26,11 +26,7 @@ void AppendInteger(std::string& out, int64_t value) {
 }  // namespace
 
 void AppendNumber(std::string& out, double value) {
-  if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15) {
-    AppendInteger(out, static_cast<int64_t>(value));
-  } else {
-    out += FormatDouble(value);
-  }
+  formats::workbook::AppendDesktopNumber(out, value);
 }
 
 std::string FormatNumber(double value) {
@@ -39,19 +35,22 @@ std::string FormatNumber(double value) {
   return out;
 }
 
+// The TAB form of formats/workbook/cell_record.h, with the desktop's numbers:
+// the second format value is any number, not only a whole one.
 void AppendCellLine(std::string& out, int32_t sheet, const Cell& cell) {
+  constexpr char kTab = tbr_format::kFieldSeparator;
   AppendInteger(out, sheet);
-  out += '\t';
+  out += kTab;
   AppendInteger(out, cell.Row());
-  out += '\t';
+  out += kTab;
   AppendInteger(out, cell.Col());
-  out += '\t';
+  out += kTab;
   out += cell.Formula();
-  out += '\t';
+  out += kTab;
   out += cell.Value();
-  out += '\t';
+  out += kTab;
   AppendInteger(out, cell.FormatBits());
-  out += '\t';
+  out += kTab;
   AppendNumber(out, cell.Format2());
 }
 

@@ -5,7 +5,8 @@
 // The application-info layout is a comma-separated list of item types, one
 // entry per item, items numbered from 0 (WORD 16-bit, DWORD 32-bit, BYTE
 // 8-bit, BYTE[n] n bytes). The items follow the handheld database's
-// application-info block (formats/workbook/database_format.h) field by field:
+// application-info block (formats/workbook/database_format.h, layout kV8)
+// field by field, which server_layout.cpp checks against that layout:
 //
 //   item            type      value
 //   0               WORD      32767
@@ -37,16 +38,20 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/workbook/database_format.h"
+
 namespace brevora::sheet::server_layout {
+
+namespace block = formats::workbook::database_format;
 
 inline constexpr const char* kRecordLayout = "STRING";
 inline constexpr int16_t kItemCount = 900;
-inline constexpr int16_t kSheetSlots = 16;
+inline constexpr int16_t kSheetSlots = static_cast<int16_t>(block::kSheetSlots);
 inline constexpr int16_t kSheetGroupItems = 51;
 inline constexpr int16_t kFirstSheetItem = 41;
-inline constexpr size_t kNameBytes = 16;
-inline constexpr size_t kCurrencyBytes = 2;
-inline constexpr size_t kLinkedFileNameBytes = 256;
+inline constexpr size_t kNameBytes = block::kNameSize;
+inline constexpr size_t kCurrencyBytes = block::kCurrencySize;
+inline constexpr size_t kLinkedFileNameBytes = block::kLinkPathSize;
 
 // The application-info layout of workbook versions 8 and 9; any other version
 // raises 0x80040109 "Can only work with Tabulyn 5.0 files.".

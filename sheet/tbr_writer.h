@@ -1,6 +1,7 @@
 #pragma once
 // TbrWriter: builds the text of a desktop workbook file (format version 9,
-// layout in formats/workbook/tbr_format.h) into a string the caller owns and writes to
+// layout in formats/workbook/tbr_format.h, the header written by
+// formats/workbook/tbr_writer.h) into a string the caller owns and writes to
 // disk. It writes what it is given; CheckTexts tells beforehand whether every
 // text can be read back as written.
 #include <string>
@@ -33,9 +34,6 @@ class TbrWriter {
   static void CheckTexts(const WorkbookHeader& header, const SheetCollection& sheets);
 
  private:
-  void Number(double value);
-  void Text(std::string_view text);
-  void Separator() { out_ += ','; }
   void LineEnd() { out_ += "\r\n"; }
 
   std::string& out_;

@@ -6,6 +6,7 @@
 #include "conduits/document/scriv_product.h"
 #include "conduits/framework/conduit_log.h"
 #include "formats/document/bookmark_record.h"
+#include "formats/document/database_format.h"
 #include "formats/document/record_codec.h"
 #include "formats/document/text_header.h"
 #include "hotsync/sync_manager.h"
@@ -39,7 +40,8 @@ bool KnownDocumentVersion(uint16_t version) {
 }
 
 HandheldDocumentDatabase::HandheldDocumentDatabase(uint16_t version)
-    : ProductDatabase(hotsync::SyncCode("Scrv"), hotsync::SyncCode("zIZU"), version) {}
+    : ProductDatabase(hotsync::SyncCode(fmt::kDocCreator), hotsync::SyncCode(fmt::kDocType),
+                      version) {}
 
 bool HandheldDocumentDatabase::ReadState() {
   refusal_.clear();

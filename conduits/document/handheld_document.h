@@ -1,6 +1,6 @@
 #pragma once
 // HandheldDocumentDatabase and HandheldDocumentDatabaseV5: a handheld document database
-// (type "zIZU", creator "Scrv"; layout in document_db_format.h) as the document
+// (type "zIZU", creator "Scrv"; layout in formats/document/database_format.h) as the document
 // conduit reads and writes it. HandheldDocumentDatabase serves databases of versions
 // 1, 3 and 4 (and the listing); HandheldDocumentDatabaseV5 version 5, the version of
 // every document the conduit writes. They differ only in the name their error

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "conduits/document/html_records.h"
 #include "conduits/document/image_capture.h"
 #include "conduits/document/image_tags.h"
+#include "formats/document/bookmark_record.h"
+#include "formats/document/html_records.h"
 #include "formats/document/image_records.h"
 #include "formats/document/record_codec.h"
 #include "formats/document/scv_format.h"
 #include "formats/document/text_header.h"
 #include "hotsync/database_format.h"
-#include "platform/bytes/big_endian.h"
 #include "platform/error/error.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
@@ -18,6 +18,8 @@
 namespace brevora::scriv {
 using conduit::CopyStep;
 using formats::document::CompressRecord;
+using formats::document::CutRecords;
+using formats::document::DeviceText;
 using formats::document::ImageDataRecords;
 using formats::document::ImageListRecord;
 using formats::document::TextHeader;
@@ -28,14 +30,6 @@ constexpr std::size_t kMaxRecords = hotsync::database_format::kMaxRecords;
 
 std::span<const uint8_t> AsBytes(std::string_view text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
-}
-
-std::vector<uint8_t> BookmarkRecord(const Bookmark& bookmark) {
-  std::vector<uint8_t> record(fmt::kBookmarkRecordSize);
-  const std::size_t length = std::min(bookmark.name.size(), fmt::kBookmarkNameSize);
-  std::copy_n(bookmark.name.begin(), length, record.begin());
-  bytes::StoreBigEndian32(record.data() + fmt::kBookmarkOffsetOffset, bookmark.position);
-  return record;
 }
 
 }  // namespace
@@ -98,7 +92,8 @@ CopyStep DesktopDocument::WriteToDevice(HandheldDocumentDatabase& db) {
   if (const CopyStep images = WriteImages(db, deviceText_, room); images != CopyStep::Done)
     return images;
   for (const Bookmark& bookmark : doc.bookmarks) {
-    if (!db.WriteDocumentRecord(BookmarkRecord(bookmark))) return CopyStep::DeviceFailed;
+    if (!db.WriteDocumentRecord(fmt::BookmarkRecordBytes(bookmark.name, bookmark.position)))
+      return CopyStep::DeviceFailed;
   }
   return CopyStep::Done;
 }

@@ -7,9 +7,9 @@
 // with activity 21), ReadDocument reads it (scv_reader.h), WriteToDevice writes it
 // into an open, empty handheld document: the names and words into the block,
 // record 0, the text records (the text as the handheld holds it,
-// html_records.h; compressed when the document says so), the image records
-// (DesktopDocumentWithImages) and the bookmark records, every record in the document's
-// category.
+// formats/document/html_records.h; compressed when the document says so), the
+// image records (DesktopDocumentWithImages) and the bookmark records, every
+// record in the document's category.
 //
 // From the handheld: CopyDocument (handheld_document.h) calls WriteHeader,
 // WriteDocInfo, WriteBookmark and WriteText in the file's order; Bytes() is the

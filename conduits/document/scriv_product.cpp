@@ -6,6 +6,7 @@
 #include "conduits/document/local_document.h"
 #include "conduits/document/scv_reader.h"
 #include "conduits/framework/converter_bridge.h"
+#include "formats/document/database_format.h"
 #include "formats/document/scv_format.h"
 #include "hotsync/sync_manager.h"
 #include "platform/error/error.h"
@@ -173,11 +174,11 @@ const conduit::Product& ScrivaneProduct() {
     conduit::Product p;
     p.name = "Scrivane";
     p.registryKey = "Software\\Orvanex\\Scrivane";
-    p.creator = hotsync::SyncCode("Scrv");
-    p.type = hotsync::SyncCode("zIZU");
+    p.creator = hotsync::SyncCode(fmt::kDocCreator);
+    p.type = hotsync::SyncCode(fmt::kDocType);
     p.version = formats::document::kDatabaseVersion;
     p.mainDatabase = "Scrivane Key";
-    p.mainCreator = hotsync::SyncCode("Scrv");
+    p.mainCreator = hotsync::SyncCode(fmt::kDocCreator);
     p.mainType = hotsync::SyncCode("Keys");
     p.reservedNames = {"Unnamed"};
     p.extension = ".scv";

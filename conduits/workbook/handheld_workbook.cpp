@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "formats/workbook/database_format.h"
 #include "hotsync/sync_manager.h"
 
 namespace brevora::tabrel {
@@ -50,7 +51,7 @@ void CopySheets(WorkbookBlock& block, const Sheets& sheets, AlsoCopy alsoCopy) {
 }  // namespace
 
 HandheldWorkbook::HandheldWorkbook(uint16_t version, const fmt::BlockLayout& layout, CellForm form)
-    : ProductDatabase(hotsync::SyncCode("Zeri"), hotsync::SyncCode("Data"), version),
+    : ProductDatabase(hotsync::SyncCode(fmt::kCreator), hotsync::SyncCode(fmt::kType), version),
       block_(layout),
       form_(form) {}
 

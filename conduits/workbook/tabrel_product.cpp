@@ -9,6 +9,7 @@
 #include "conduits/workbook/handheld_workbook.h"
 #include "conduits/workbook/local_workbook.h"
 #include "conduits/workbook/workbook_copy.h"
+#include "formats/workbook/database_format.h"
 #include "formats/workbook/numbers.h"
 #include "formats/workbook/tbr_format.h"
 #include "hotsync/sync_manager.h"
@@ -88,12 +89,12 @@ const conduit::Product& TabulynProduct() {
     conduit::Product p;
     p.name = "Tabulyn";
     p.registryKey = "Software\\Orvanex\\Tabulyn";
-    p.creator = hotsync::SyncCode("Zeri");
-    p.type = hotsync::SyncCode("Data");
+    p.creator = hotsync::SyncCode(database_format::kCreator);
+    p.type = hotsync::SyncCode(database_format::kType);
     p.version = database_format::kNewestVersion;
     p.mainDatabase = "MainTabulynDB";
-    p.mainCreator = hotsync::SyncCode("Zeri");
-    p.mainType = hotsync::SyncCode("Data");
+    p.mainCreator = hotsync::SyncCode(database_format::kCreator);
+    p.mainType = hotsync::SyncCode(database_format::kType);
     p.oldMainDatabase = "MainLanternspanDB";
     p.reservedNames = {"Tabrel1DB"};
     p.extension = ".tbr";

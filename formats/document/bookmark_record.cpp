@@ -16,4 +16,11 @@ std::optional<BookmarkRecord> ReadBookmarkRecord(std::span<const uint8_t> record
                         bytes::LoadBigEndian32(record.data() + kBookmarkOffsetOffset)};
 }
 
+std::vector<uint8_t> BookmarkRecordBytes(std::string_view name, uint32_t position) {
+  std::vector<uint8_t> record(kBookmarkRecordSize);
+  std::copy_n(name.begin(), std::min(name.size(), kBookmarkNameSize), record.begin());
+  bytes::StoreBigEndian32(record.data() + kBookmarkOffsetOffset, position);
+  return record;
+}
+
 }  // namespace brevora::formats::document

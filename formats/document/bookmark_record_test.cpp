@@ -51,5 +51,26 @@ TEST(BookmarkRecord, EachSideReadsItsNameLength) {
   EXPECT_FALSE(ReadBookmarkRecord(Bytes(19, 'a'), kBookmarkNameSize));
 }
 
+TEST(BookmarkRecord, TheWriterCutsTheNameTo16BytesAndPadsIt) {
+  struct Case {
+    std::string name;
+    uint32_t position;
+    Bytes record;
+  };
+  const Case cases[] = {
+      {"Chapter", 100, Record("Chapter", 100)},
+      {"", 0, Record("", 0)},
+      {std::string(16, 'y'), 2, Record(std::string(16, 'y'), 2)},
+      {std::string(20, 'z'), 0xFFFFFFFFu, Record(std::string(16, 'z'), 0xFFFFFFFFu)},
+      {std::string("a\0b", 3), 7, Record(std::string("a\0b", 3), 7)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BookmarkRecordBytes(c.name, c.position), c.record) << c.name;
+    const auto back = ReadBookmarkRecord(c.record, kBookmarkNameSize);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->position, c.position);
+  }
+}
+
 }  // namespace
 }  // namespace brevora::formats::document

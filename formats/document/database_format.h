@@ -55,7 +55,9 @@
 //   1014  2  link option
 //   1016  4  link date (seconds since 1899-12-30, local time)
 // Older blocks of 400 and 636 bytes hold the same fields at other offsets
-// (kOldBlocks); they are read into the 1020-byte layout, marked modified.
+// (kOldBlocks); they are read into the 1020-byte layout, marked modified. The
+// desktop program hands a server database object the 400-byte block
+// (kServerBlock), every byte that is no field 0.
 //
 // Image data chunk header (36 bytes):
 //   0  1  3
@@ -157,6 +159,10 @@ inline constexpr OldBlock kOldBlocks[] = {
     {400, 76, 78, 133, 134, 136, 392, 394, 396},
     {636, 194, 196, 369, 370, 372, 628, 630, 632},
 };
+// The block the desktop program hands a server database object.
+inline constexpr const OldBlock& kServerBlock = kOldBlocks[0];
+static_assert(kServerBlock.size == 400 && kServerBlock.linkDate + 4 == kServerBlock.size);
+static_assert(kServerBlock.linkPath + kLinkPathSize == kServerBlock.linkMethod);
 
 // Image records.
 inline constexpr uint8_t kImageListMark = 2;

@@ -1,6 +1,9 @@
 #include "formats/workbook/numbers.h"
 
 #include <charconv>
+#include <cmath>
+
+#include "platform/automation/convert.h"
 
 namespace brevora::formats::workbook {
 
@@ -115,6 +118,14 @@ void AppendDecimal(std::string& out, int64_t value) {
   char buffer[24];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   out.append(buffer, result.ptr);
+}
+
+void AppendDesktopNumber(std::string& out, double value) {
+  if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15) {
+    AppendDecimal(out, static_cast<int64_t>(value));
+  } else {
+    out += FormatDouble(value);
+  }
 }
 
 }  // namespace brevora::formats::workbook

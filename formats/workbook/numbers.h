@@ -28,6 +28,10 @@ void AppendDecimal(std::string& out, int64_t value);
 // read (0 when no number). nullopt when it is beyond the range of a double
 // (one too small to tell from 0 reads as 0).
 std::optional<double> LeadingDecimal(std::string_view text, std::size_t* consumed = nullptr);
+// A number as the desktop program writes it in its files: whole numbers below
+// 10^15 in digits, others in their shortest usual form with "." ("0.5",
+// "1E+20"), whatever the process locale.
+void AppendDesktopNumber(std::string& out, double value);
 // A 16-bit field as the desktop program reads it back: signed.
 inline void AppendWord(std::string& out, uint16_t value) {
   AppendDecimal(out, static_cast<int16_t>(value));

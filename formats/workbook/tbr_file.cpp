@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 #include <vector>
 
 #include "formats/workbook/numbers.h"
@@ -13,10 +14,19 @@ namespace fmt = database_format;
 namespace {
 
 constexpr std::size_t kMaxLinkPath = fmt::kLinkPathSize - 1;
-constexpr uint32_t kOldProperties = 22;
-constexpr std::size_t kV4Params = 12;
-constexpr std::size_t kV5Params = 13;
-constexpr std::size_t kV8Params = 11;
+constexpr uint32_t kOldProperties = tbr::kConduitTbrRules.propertiesBeforeVersion4;
+// The values of a sheet line, and the widths, of each layout as the file's
+// layout table gives them for its versions (V4 for 4, V5 for 5 to 7, V8 for 8
+// and 9; the V4 width line is the ten values the table drops).
+constexpr std::size_t kV4Params = tbr::EntryValues(tbr::TbrLayoutOf(4));
+constexpr std::size_t kV5Params = tbr::EntryValues(tbr::TbrLayoutOf(5));
+constexpr std::size_t kV8Params = tbr::EntryValues(tbr::TbrLayoutOf(8));
+static_assert(tbr::EntryValues(tbr::TbrLayoutOf(7)) == kV5Params &&
+              tbr::EntryValues(tbr::TbrLayoutOf(9)) == kV8Params);
+static_assert(std::tuple_size_v<decltype(SheetRecordV5::widths)> == tbr::TbrLayoutOf(5).widths &&
+              std::tuple_size_v<decltype(SheetRecordV8::widths)> == tbr::TbrLayoutOf(8).widths);
+static_assert(tbr::TbrLayoutOf(4).tenDroppedValues &&
+              fmt::kV4ColumnWidths == tbr::kTenDroppedValues);
 
 std::string Quoted(std::string_view text) {
   std::string out;
@@ -337,6 +347,17 @@ std::string Word(uint16_t value) {
   return text;
 }
 
+// The count of the non-empty name slots, then their names.
+template <class Names>
+void WriteNonEmptyNames(std::string& out, const Names& names) {
+  std::size_t named = 0;
+  for (const std::string& name : names) named += !name.empty();
+  WriteLine(out, Number(static_cast<uint32_t>(named)));
+  for (const std::string& name : names) {
+    if (!name.empty()) WriteLine(out, Quoted(name));
+  }
+}
+
 }  // namespace
 
 void AppendTbrHeader(std::string& out, TbrFileLayout layout_, const ConduitWorkbookHeader& h,
@@ -366,12 +387,7 @@ void AppendTbrHeader(std::string& out, TbrFileLayout layout_, const ConduitWorkb
     for (std::size_t i = 0; i < count; ++i) WriteLine(out, Quoted(h.names[i]));
     return;
   }
-  std::size_t named = 0;
-  for (const std::string& name : h.names) named += !name.empty();
-  WriteLine(out, Number(static_cast<uint32_t>(named)));
-  for (const std::string& name : h.names) {
-    if (!name.empty()) WriteLine(out, Quoted(name));
-  }
+  WriteNonEmptyNames(out, h.names);
 }
 
 void AppendTbrHeader(std::string& out, const ConduitWorkbookHeaderV8& h, bool modified) {
@@ -394,12 +410,7 @@ void AppendTbrHeader(std::string& out, const ConduitWorkbookHeaderV8& h, bool mo
     line += tbr::kValueSeparator + Word(s.lastWord);
     WriteLine(out, line);
   }
-  std::size_t named = 0;
-  for (const std::string& name : h.names) named += !name.empty();
-  WriteLine(out, Number(static_cast<uint32_t>(named)));
-  for (const std::string& name : h.names) {
-    if (!name.empty()) WriteLine(out, Quoted(name));
-  }
+  WriteNonEmptyNames(out, h.names);
 }
 
 void AppendTbrCell(std::string& out, const CellRecord& cell, CellForm form) {

@@ -11,7 +11,7 @@
 //    1 modified flag   2 version text   3 "1" (anything else: 4 to 14 are absent)
 //    4 link sync method   5 quoted linked file (at most 255 characters)
 //    6 link date (seconds)   7 link option   8 default style flags
-//    9 current sheet   10 properties (absent below version 4: then 22)
+//    9 current sheet   10 properties (absent below version 4: then 22, kConduitTbrRules)
 //   11 user style count   12 quoted currency (up to two characters)
 //   13 16 style lines: flags,"name"
 //   14 16 pairs: 40 column widths; 8 settings, setting, default width, last word

@@ -72,21 +72,30 @@ constexpr TbrLayout TbrLayoutOf(int version) {
   return {false, false, true, true, 0, true, false};
 }
 
+// The values of a sheet entry's second line: Frozen, Current, the two
+// dropped 32-bit values where the layout has them, OverflowColumn, Fixed47
+// where it is stored, Reserved.
+constexpr std::size_t EntryValues(const TbrLayout& layout) {
+  return 4 + 4 + (layout.droppedLongs ? 2 : 0) + 1 + (layout.fixed47 ? 1 : 0) + 1;
+}
+
 // Where the two readers of the file differ, named once. The desktop program
 // takes the header value by value, and a CR on its own ends a value as a line
 // break does; the conduit takes the header line by line, and a CR on its own
 // stays a byte of its line. Both cut the cell lines alike (a CR on its own
 // stays in its line). Both refuse a version above kVersion; the conduit also
 // one below 0, where the desktop program reads any older version by
-// TbrLayoutOf (a version below -32768 fails its rounding).
+// TbrLayoutOf (a version below -32768 fails its rounding). A file older than
+// version 4 has no properties line: each side takes its own new workbook's.
 struct TbrReadRules {
-  text::LineRules header;  // how a header value (desktop) or line (conduit) ends
-  text::LineRules cells;   // how a cell line ends
-  int oldestVersion;       // the oldest version taken
+  text::LineRules header;             // how a header value (desktop) or line (conduit) ends
+  text::LineRules cells;              // how a cell line ends
+  int oldestVersion;                  // the oldest version taken
+  uint32_t propertiesBeforeVersion4;  // the properties of a file without them
 };
 inline constexpr TbrReadRules kDesktopTbrRules{text::kDesktopValueLines, text::kDesktopLines,
-                                               -32768};
-inline constexpr TbrReadRules kConduitTbrRules{text::kDesktopLines, text::kDesktopLines, 0};
+                                               -32768, 0x1016};
+inline constexpr TbrReadRules kConduitTbrRules{text::kDesktopLines, text::kDesktopLines, 0, 22};
 
 // Whether a side with `rules` reads a file of `version`.
 constexpr bool TakesVersion(const TbrReadRules& rules, int64_t version) {

@@ -8,6 +8,8 @@
 
 namespace brevora::formats::workbook {
 
+static_assert(tbr_format::kDesktopTbrRules.propertiesBeforeVersion4 == kDefaultProperties);
+
 namespace {
 
 // What stops the header's reading, carried from where it is met to ReadHeader.
@@ -62,7 +64,7 @@ void TbrReader::ReadHeaderValues(HeaderRecord& header, HeaderInfo& info) {
     }
     header.DefaultFormat = ReadNumber();
     header.CurrentSheet = ReadInteger();
-    header.Properties = layout.properties ? ReadNumber() : kDefaultProperties;
+    header.Properties = layout.properties ? ReadNumber() : rules_.propertiesBeforeVersion4;
     header.Extra = ReadNumber();
     header.Currency = ReadText();
     for (StyleSlot& slot : header.Styles) {

@@ -38,7 +38,7 @@
 #include "frontend/phone_sync.h"
 #include "frontend/tabrel_pc.h"
 #include "frontend/testing/frontend_test_support.h"
-#include "frontend/window_test_home.h"
+#include "frontend/testing/window_home_test_support.h"
 #include "platform/automation/call_by_name.h"
 #include "platform/automation/class_registry.h"
 #include "platform/automation/convert.h"

@@ -16,6 +16,7 @@
 #include "platform/fs/paths.h"
 #include "platform/fs/rename_no_replace.h"
 #include "platform/fs/temp_folder.h"
+#include "platform/fs/unique_dir.h"
 #include "platform/text/codepage.h"
 
 namespace brevora::fs {
@@ -60,10 +61,6 @@ void WriteAll(int fd, const void* data, size_t size) {
     size -= static_cast<size_t>(n);
   }
 }
-
-struct DirCloser {
-  void operator()(DIR* d) const { closedir(d); }
-};
 
 }  // namespace
 
@@ -220,7 +217,7 @@ std::size_t RemoveAbandonedTemporaries(std::string_view folder,
   try {
     const std::string native = NativePath(folder);
     {
-      const std::unique_ptr<DIR, DirCloser> dir(opendir(native.c_str()));
+      const UniqueDir dir(opendir(native.c_str()));
       if (!dir) return 0;
       while (const dirent* e = readdir(dir.get())) {
         const auto target = TemporaryTarget(e->d_name, names);

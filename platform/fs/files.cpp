@@ -14,17 +14,13 @@
 #include "platform/fs/file_error.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/rename_no_replace.h"
+#include "platform/fs/unique_dir.h"
 #include "platform/text/case.h"
 #include "platform/text/codepage.h"
 #include "platform/time/dates.h"
 
 namespace brevora::fs {
 namespace {
-
-struct DirCloser {
-  void operator()(DIR* d) const { closedir(d); }
-};
-using DirHandle = std::unique_ptr<DIR, DirCloser>;
 
 bool StatNative(const std::string& native, struct stat& st) {
   return stat(native.c_str(), &st) == 0;
@@ -79,7 +75,7 @@ std::vector<std::string> ListFolder(std::string_view folder, ListKind kind,
                                     std::string_view extension,
                                     std::vector<std::string>* unrepresentable) {
   const std::string native = NativePath(folder);
-  DirHandle dir(opendir(native.c_str()));
+  UniqueDir dir(opendir(native.c_str()));
   if (!dir) RaiseErrno(errno, true);
   std::vector<std::string> names;
   while (dirent* entry = readdir(dir.get())) {
@@ -112,7 +108,7 @@ std::vector<std::string> ListFolder(std::string_view folder, ListKind kind,
 }
 
 std::vector<FolderEntry> ListEntries(std::string_view folder) {
-  DirHandle dir(opendir(NativePath(folder).c_str()));
+  UniqueDir dir(opendir(NativePath(folder).c_str()));
   if (!dir) RaiseErrno(errno, true);
   std::vector<FolderEntry> entries;
   while (dirent* entry = readdir(dir.get())) {
@@ -142,7 +138,7 @@ std::vector<FolderEntry> ListEntries(std::string_view folder) {
 }
 
 std::optional<std::string> FindNoCase(std::string_view folder, std::string_view name) {
-  DirHandle dir(opendir(NativePath(folder).c_str()));
+  UniqueDir dir(opendir(NativePath(folder).c_str()));
   if (!dir) return std::nullopt;
   std::optional<std::string> found;
   while (dirent* entry = readdir(dir.get())) {

@@ -17,6 +17,7 @@
 #include "platform/fs/file_error.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/rename_no_replace.h"
+#include "platform/fs/unique_dir.h"
 #include "platform/fs/unique_fd.h"
 
 namespace brevora::fs {
@@ -163,10 +164,7 @@ int TempFolder::RemoveLeftovers(const Options& options) {
   try {
     const Naming naming = NamingOf(options);
     const std::string native = NativePath(WhereOf(options));
-    struct DirCloser {
-      void operator()(DIR* d) const { closedir(d); }
-    };
-    std::unique_ptr<DIR, DirCloser> dir(opendir(native.c_str()));
+    UniqueDir dir(opendir(native.c_str()));
     if (!dir) return 0;
     std::vector<std::string> names;
     while (const dirent* e = readdir(dir.get())) {

@@ -21,6 +21,7 @@
 #include "platform/error/runtime_errors.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/unique_dir.h"
 #include "platform/fs/unique_fd.h"
 #include "platform/services/event_log.h"
 #include "platform/text/case.h"
@@ -32,10 +33,6 @@ constexpr const char* kSource = "WindowDirectory";
 constexpr const char* kFolderName = "windows";
 constexpr const char* kEntrySuffix = ".entry";
 constexpr const char* kSocketSuffix = ".sock";
-
-struct DirCloser {
-  void operator()(DIR* d) const { closedir(d); }
-};
 
 [[noreturn]] void RaiseSystem(const std::string& what, int err) {
   RaiseError(kPathFileAccess, kSource, what + ": " + std::strerror(err));
@@ -156,7 +153,7 @@ std::vector<WindowEntry> Find(std::string_view windowClass, std::string_view tit
   std::vector<WindowEntry> found;
   try {
     const std::string folder = NativeFolder();
-    std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
+    fs::UniqueDir dir(opendir(folder.c_str()));
     if (!dir) return found;
     fs::UniqueFd probe(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
     if (probe.get() < 0) return found;

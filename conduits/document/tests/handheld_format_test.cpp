@@ -4,12 +4,14 @@
 
 #include <string>
 
-#include "conduits/document/html_records.h"
+#include "formats/document/html_records.h"
 #include "formats/document/text_header.h"
 
 namespace brevora::scriv {
 namespace {
 
+using formats::document::CutRecords;
+using formats::document::DeviceText;
 using formats::document::TextHeader;
 
 using Bytes = std::vector<uint8_t>;

@@ -5,11 +5,17 @@
 
 #include <string>
 
-#include "conduits/document/html_records.h"
 #include "conduits/document/image_tags.h"
+#include "formats/document/html_records.h"
 
 namespace brevora::scriv {
 namespace {
+
+using formats::document::AdjustRecordEnd;
+using formats::document::CutRecords;
+using formats::document::DeviceText;
+using formats::document::EscapeHtml;
+using formats::document::IsHtml;
 
 TEST(DeviceText, PlainTextIsWrappedAndEscapedHtmlIsKept) {
   struct Case {

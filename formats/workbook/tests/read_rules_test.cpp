@@ -14,6 +14,7 @@
 #include "formats/workbook/tbr_file.h"
 #include "formats/workbook/tbr_format.h"
 #include "formats/workbook/tbr_reader.h"
+#include "formats/workbook/tbr_writer.h"
 #include "formats/workbook/workbook_block.h"
 #include "formats/workbook/workbook_header.h"
 #include "platform/text/line_reader.h"
@@ -207,6 +208,18 @@ std::string FileOf(const char* version, const char* name, const char* cell,
   return text;
 }
 
+// The same, its header written by the desktop program.
+std::string DesktopFileOf(const char* name, const char* cell) {
+  HeaderRecord header;
+  DefaultHeader(header);
+  header.SheetNames[1] = name;
+  std::string text;
+  AppendDesktopTbrHeader(text, header, true, 1);
+  text += cell;
+  text += tbr_format::kLineEnd;
+  return text;
+}
+
 TEST(ReadRules, TheDesktopFileOnBothSides) {
   constexpr const char* kCell = "1\t2\t3\t=A1\t5\t34\t0";
   struct Case {
@@ -226,6 +239,10 @@ TEST(ReadRules, TheDesktopFileOnBothSides) {
        {true, "Sales", kCell}},
       {"lines ending in LF",
        FileOf("9", "Sales", kCell, "\n"),
+       {true, "Sales", kCell},
+       {true, "Sales", kCell}},
+      {"written by the desktop program",
+       DesktopFileOf("Sales", kCell),
        {true, "Sales", kCell},
        {true, "Sales", kCell}},
       {"version 10", FileOf("10", "Sales", kCell, "\r\n"), {}, {}},
@@ -264,6 +281,39 @@ TEST(ReadRules, TheVersionsEachSideTakes) {
         << c.version;
     EXPECT_EQ(tbr_format::TakesVersion(tbr_format::kConduitTbrRules, version), c.conduit)
         << c.version;
+  }
+}
+
+TEST(ReadRules, ThePropertiesOfAFileWithoutThemOnBothSides) {
+  struct Case {
+    const char* version;
+    double desktop;
+    uint32_t conduit;
+  };
+  // Below version 4 the file has no properties line: each side takes its own.
+  const Case cases[] = {{"3", 4118, 22}, {"4", 7, 7}};
+  for (const Case& c : cases) {
+    ConduitWorkbookHeader written;
+    written.valid = true;
+    written.versionText = c.version;
+    written.properties = 7;
+    written.names[0] = "Clipboard";
+    std::string text;
+    AppendTbrHeader(text, TbrFileLayout::V4, written, false);
+
+    TbrReader reader(text, tbr_format::kDesktopTbrRules);
+    HeaderRecord desktop;
+    ASSERT_EQ(reader.ReadHeader(desktop).fault, TbrFault::None) << c.version;
+    EXPECT_EQ(desktop.Properties, c.desktop) << c.version;
+
+    TextLines file(text);
+    std::string_view flag, version;
+    ASSERT_TRUE(file.NextLine(flag) && file.NextLine(version));
+    ConduitWorkbookHeader conduit;
+    conduit.versionText = std::string(version);
+    std::string problem;
+    ASSERT_TRUE(ReadTbrHeader(file, TbrFileLayout::V4, conduit, problem)) << problem;
+    EXPECT_EQ(conduit.properties, c.conduit) << c.version;
   }
 }
 

@@ -26,7 +26,7 @@
 #include "frontend/forms/frm_save.h"
 #include "frontend/forms/qt_form_factory.h"
 #include "frontend/tabrel_pc.h"
-#include "frontend/window_test_home.h"
+#include "frontend/testing/window_home_test_support.h"
 
 namespace brevora::frontend::test {
 

@@ -1,4 +1,4 @@
-#include "conduits/document/html_records.h"
+#include "formats/document/html_records.h"
 
 #include <algorithm>
 #include <optional>
@@ -6,7 +6,7 @@
 #include "formats/document/database_format.h"
 #include "platform/text/line_reader.h"
 
-namespace brevora::scriv {
+namespace brevora::formats::document {
 namespace {
 
 constexpr std::string_view kHead = "<html><head></head><body>";
@@ -37,7 +37,7 @@ std::optional<std::size_t> OpenMark(std::string_view text, std::size_t end, std:
 }  // namespace
 
 bool IsHtml(std::string_view text) {
-  const std::string_view first = text.substr(0, formats::document::kTextRecordSize);
+  const std::string_view first = text.substr(0, kTextRecordSize);
   return HoldsNoCase(first, "<html") || HoldsNoCase(first, "<p") || HoldsNoCase(first, "<br");
 }
 
@@ -115,12 +115,11 @@ std::vector<std::string_view> CutRecords(std::string_view text) {
   std::vector<std::string_view> records;
   while (!text.empty()) {
     std::size_t size = text.size();
-    if (size > formats::document::kTextRecordSize)
-      size = AdjustRecordEnd(text, formats::document::kTextRecordSize);
+    if (size > kTextRecordSize) size = AdjustRecordEnd(text, kTextRecordSize);
     records.push_back(text.substr(0, size));
     text.remove_prefix(size);
   }
   return records;
 }
 
-}  // namespace brevora::scriv
+}  // namespace brevora::formats::document

@@ -1,6 +1,8 @@
 #pragma once
-// The text of a desktop document as the handheld holds it, and its cut into
-// text records.
+// The document conduit's text records: the text of a desktop document as the
+// handheld holds it, and its cut into records of kConduitTextRecords (the
+// desktop program cuts its own records of 2,048 characters by
+// document/markup.h's CutIntoBlocks).
 //
 //   IsHtml: the first 3,072 bytes of the text, lower-cased, hold "<html", "<p"
 //     or "<br".
@@ -23,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-namespace brevora::scriv {
+namespace brevora::formats::document {
 
 bool IsHtml(std::string_view text);
 std::string EscapeHtml(std::string_view text);
@@ -31,4 +33,4 @@ std::string DeviceText(std::string_view desktopText);
 std::size_t AdjustRecordEnd(std::string_view text, std::size_t end);
 std::vector<std::string_view> CutRecords(std::string_view text);
 
-}  // namespace brevora::scriv
+}  // namespace brevora::formats::document
