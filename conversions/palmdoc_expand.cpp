@@ -37,6 +37,13 @@ inline void Store16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, sizeof v); }
 
 inline void Copy16(uint8_t* to, const uint8_t* from) { std::memcpy(to, from, 16); }
 
+// 16 bytes read, then written: the two places may overlap.
+inline void Move16(uint8_t* to, const uint8_t* from) {
+  uint8_t word[16];
+  std::memcpy(word, from, sizeof word);
+  std::memcpy(to, word, sizeof word);
+}
+
 // One code, with every bound checked. Returns false for malformed input or a
 // full destination.
 inline bool CheckedCode(const uint8_t* src, int32_t n, int32_t& i, uint8_t* dst, int32_t cap,
@@ -166,7 +173,7 @@ inline int32_t Block(const uint8_t* in, int32_t limit, uint8_t* const dst, uint8
       const uint8_t* const from = to - distance;
       // One word when the copy does not overlap itself and starts inside.
       if (__builtin_expect(distance >= length && from >= dst, 1)) {
-        Copy16(to, from);
+        Move16(to, from);
       } else {
         if (distance == 0 || from < dst) return kMalformed;
         for (size_t k = 0; k < length; ++k) to[k] = from[k];
