@@ -7,6 +7,9 @@
 // so a write one byte past it is caught; the expansion is repeated with the
 // exact result size, one byte less, and small capacities, where it must give
 // the same bytes or -1.
+//
+// The same bytes taken as a text go through CompressString too: twice the
+// source is room enough, and both expanders give every byte back (CR as LF).
 #include <cstring>
 #include <memory>
 #include <string>
@@ -117,5 +120,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t small = size > 0 ? data[0] % 128 : 0;
   ExpandWithCapacity(data, n, small, expected, bytes);
   ExpandWithCapacity(data, n, 96 + small % 8, expected, bytes);
+
+  // The bytes as a text, compressed into a heap block of exactly twice their size.
+  const size_t room = 2 * size;
+  auto packed = std::make_unique<uint8_t[]>(room);
+  const int32_t m = CompressString(data, n, packed.get(), static_cast<int32_t>(room));
+  Check(m >= 0, "the compressor needed more than twice the source");
+  std::vector<uint8_t> text(data, data + size);
+  for (uint8_t& c : text) c = c == 0x0D ? 0x0A : c;
+  Check(ReferenceExpand(packed.get(), static_cast<size_t>(m), bytes) == n && bytes == text,
+        "the compressed text does not expand to the source");
+  ExpandWithCapacity(packed.get(), m, n, n, text);
   return 0;
 }
