@@ -186,8 +186,11 @@ int32_t Device::Open(const std::string& name, int32_t mode, uint8_t& handle) {
   const auto at = Listing(name);
   if (!at) return kSyncErrNotFound;
   if (list_[*at].info.state == kSyncDbDamaged) return kSyncErrDamaged;
-  for (const auto& db : open_) {
-    if (db && db->name() == name) return kSyncErrAlreadyOpen;
+  // A database the listing still holds is not open.
+  if (!list_[*at].read) {
+    for (const auto& db : open_) {
+      if (db && db->name() == name) return kSyncErrAlreadyOpen;
+    }
   }
   const auto free = FreeHandle();
   if (!free) return kSyncErrTooManyOpen;
@@ -239,6 +242,11 @@ int32_t Device::Close(uint8_t handle) {
     const int32_t rc = db->Save(folder_.get(), !db->isNew(), PalmNow(), [this] { DieIfDying(); });
     if (rc != kSyncOk) return rc;
     Relist(*db);
+  } else if (const auto at = Listing(db->name()); at && !list_[*at].read) {
+    // Unchanged: what was read stays with the listing for the next open,
+    // which then reads nothing again.
+    db->ReleaseFile(folder_.get());
+    list_[*at].read = std::move(open_[handle]);
   }
   open_[handle].reset();
   return kSyncOk;
@@ -334,16 +342,19 @@ uint64_t DeviceSession::failures() const { return TheDevice()->failures(); }
 bool DeviceSession::faultReached() const { return TheDevice()->faultReached(); }
 
 std::size_t RemoveDeviceLeftovers(const std::string& folder) {
-  std::size_t removed = RemoveAbandonedWholeFiles(folder, IsDatabaseFile);
+  // The database writes' and the identity's, in one listing of the folder.
+  const fs::AbandonedKind kinds[] = {
+      {fs::TempNames::kHexThenTmp, IsDatabaseFile},
+      {fs::TempNames::kTmpThenRandom,
+       [](std::string_view target) { return target == kIdentityFileName; }},
+  };
   try {
-    removed += fs::RemoveAbandonedTemporaries(fs::SystemPath(folder), [](std::string_view target) {
-      return target == kIdentityFileName;
-    });
+    return fs::RemoveAbandonedTemporaries(fs::SystemPath(folder), kinds);
   } catch (const AutomationError&) {
-    // A folder name the code page can't hold never got an identity written
-    // (WriteIdentity refuses it): nothing of one to clear.
+    // A folder name the code page can't hold never got a database or an
+    // identity written through it: nothing of one to clear.
+    return 0;
   }
-  return removed;
 }
 
 }  // namespace brevora::hotsync

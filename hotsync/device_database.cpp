@@ -119,6 +119,7 @@ void DeviceDatabase::SetSortInfo(std::span<const uint8_t> bytes) {
 void DeviceDatabase::ReleaseFile(int dir) {
   fd_.reset();
   dir_ = dir;
+  for (Record& r : records_) r.data.reset();
 }
 
 DeviceDatabase::RecordInfo DeviceDatabase::Info(std::size_t index) const {

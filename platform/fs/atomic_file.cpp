@@ -216,6 +216,12 @@ bool RemoveAbandonedFile(std::string_view path) {
 std::size_t RemoveAbandonedTemporaries(std::string_view folder,
                                        const std::function<bool(std::string_view target)>& whose,
                                        TempNames names) {
+  const AbandonedKind kind{names, whose};
+  return RemoveAbandonedTemporaries(folder, std::span(&kind, 1));
+}
+
+std::size_t RemoveAbandonedTemporaries(std::string_view folder,
+                                       std::span<const AbandonedKind> kinds) {
   std::vector<std::string> found;
   try {
     const std::string native = NativePath(folder);
@@ -223,10 +229,16 @@ std::size_t RemoveAbandonedTemporaries(std::string_view folder,
       const std::unique_ptr<DIR, DirCloser> dir(opendir(native.c_str()));
       if (!dir) return 0;
       while (const dirent* e = readdir(dir.get())) {
-        const auto target = TemporaryTarget(e->d_name, names);
-        if (!target) continue;
-        const auto cp = text::Utf8ToCpExact(*target);
-        if (cp && whose(*cp)) found.emplace_back(e->d_name);
+        if (e->d_name[0] != '.') continue;  // every temporary name is hidden
+        for (const AbandonedKind& kind : kinds) {
+          const auto target = TemporaryTarget(e->d_name, kind.names);
+          if (!target) continue;
+          const auto cp = text::Utf8ToCpExact(*target);
+          if (cp && kind.whose(*cp)) {
+            found.emplace_back(e->d_name);
+            break;
+          }
+        }
       }
     }
     std::size_t removed = 0;

@@ -117,4 +117,15 @@ std::size_t RemoveAbandonedTemporaries(std::string_view folder,
                                        const std::function<bool(std::string_view target)>& whose,
                                        TempNames names = TempNames::kTmpThenRandom);
 
+// The temporary files of one scheme that a sweep removes: those whose target
+// name `whose` accepts.
+struct AbandonedKind {
+  TempNames names;
+  std::function<bool(std::string_view target)> whose;
+};
+// The same over a folder that holds the temporary files of several writers,
+// listed once: a file is removed when any of the kinds takes it.
+std::size_t RemoveAbandonedTemporaries(std::string_view folder,
+                                       std::span<const AbandonedKind> kinds);
+
 }  // namespace brevora::fs
