@@ -42,12 +42,18 @@ void LogNotConverted(const Product& product, const std::string& office,
 }  // namespace
 
 FilePlan::FilePlan(const Product& product, std::string userFolder, const MainDatabase& main,
-                   RunErrors& errors)
+                   RunErrors& errors, std::function<bool()> beforeFirstChange)
     : product_(product),
       folder_(std::move(userFolder)),
       main_(main),
       errors_(errors),
-      refused_(main.refused()) {}
+      refused_(main.refused()),
+      beforeFirstChange_(std::move(beforeFirstChange)) {}
+
+bool FilePlan::BeforeChange() {
+  if (!beforeFirstChangeRan_) beforeFirstChangeRan_ = !beforeFirstChange_ || beforeFirstChange_();
+  return *beforeFirstChangeRan_;
+}
 
 std::string FilePlan::DesktopPath(const std::string& category, const std::string& name) const {
   return fs::JoinPath(fs::JoinPath(folder_, category), name + product_.extension);
@@ -113,7 +119,7 @@ void FilePlan::CollectFiles(const std::string& category) {
       const LinkInfo& link = *header->link;
       if (!fs::FileExists(link.path)) {
         LogHotSync(product_, "Linked file '" + link.path + "' was not found.");
-      } else if (LinkedFileIsNewer(link)) {
+      } else if (LinkedFileIsNewer(link) && BeforeChange()) {
         const auto bridge = p.classes->MakeBridge();
         converted = bridge && bridge->OfficeToDesktop(link.path, path, "1");
         if (!converted) LogNotConverted(p, link.path, bridge.get());
@@ -267,6 +273,11 @@ bool FilePlan::CopyToDesktop(FileEntry& e) {
 }
 
 bool FilePlan::Apply() {
+  // Every entry left after the comparison is copied or deleted somewhere.
+  if ((!entries_.empty() || beforeFirstChangeRan_.has_value()) && !BeforeChange()) {
+    compared_ = false;
+    return false;
+  }
   bool run = true;
   try {
     for (auto it = entries_.begin(); run && it != entries_.end(); ++it) {

@@ -7,7 +7,9 @@
 // that can't cross, a file in two categories, a name a foreign database holds
 // on the handheld) get no entry and nothing is done with them on either side;
 // each is logged and sets the run's errors flag.
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -24,9 +26,12 @@ class FilePlan {
  public:
   // `userFolder` ends in a separator; `main` (open or closed) gives the
   // categories and the handheld list. `product`, `main` and `errors` must
-  // outlive the manager.
+  // outlive the manager. `beforeFirstChange`, when given, runs once before
+  // the plan first changes a file on either side (a linked file converted
+  // while collecting, or Apply with anything to do); when it fails, no file
+  // is changed and Apply fails.
   FilePlan(const Product& product, std::string userFolder, const MainDatabase& main,
-           RunErrors& errors);
+           RunErrors& errors, std::function<bool()> beforeFirstChange = {});
   FilePlan(const FilePlan&) = delete;
   FilePlan& operator=(const FilePlan&) = delete;
 
@@ -51,6 +56,8 @@ class FilePlan {
   void Refuse(const std::string& name, const std::string& why);
   void Leave(const std::string& name, const std::string& why);
   bool LinkedFileIsNewer(const LinkInfo& link) const;
+  // Runs beforeFirstChange the first time; its outcome then and after.
+  bool BeforeChange();
   bool CopyToHandheld(FileEntry& entry);
   bool CopyToDesktop(FileEntry& entry);
   bool RemoveDesktopFile(const std::string& path);
@@ -62,6 +69,8 @@ class FilePlan {
   std::map<std::string, FileEntry> entries_;
   std::set<std::string> refused_;
   bool compared_ = false;
+  std::function<bool()> beforeFirstChange_;
+  std::optional<bool> beforeFirstChangeRan_;  // its outcome, once it ran
 };
 
 // What Apply logs for an error it did not expect with the text `message`

@@ -78,6 +78,7 @@ bool MainDatabase::ReadAppInfo() {
   const auto block = CategoryBlock::Parse(*bytes);
   if (!block) return false;
   categories_ = *block;
+  readBlock_ = std::move(*bytes);
   return true;
 }
 
