@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <vector>
 
 #include "hotsync/device_file_io.h"
 #include "hotsync/device_identity.h"
@@ -15,6 +16,7 @@
 #include "platform/error/error.h"
 #include "platform/error/runtime_errors.h"
 #include "platform/fs/files.h"
+#include "platform/fs/parallel_reads.h"
 #include "platform/fs/paths.h"
 #include "platform/time/dates.h"
 
@@ -53,6 +55,28 @@ struct DirCloser {
 bool IsDatabaseFile(std::string_view fileName) {
   const auto name = DatabaseNameOfFile(fileName);
   return name && IsDatabaseName(*name) && DatabaseFileName(*name) == fileName;
+}
+
+// A database file of the folder as DeviceDatabase::Open left it: its result
+// and, when it could be read, the database (its file let go).
+struct OpenedFile {
+  int32_t rc = kSyncErrIo;
+  std::unique_ptr<DeviceDatabase> db;
+};
+
+// Opens every file of `files` in the folder `dir`, the result of each in its
+// place (several at a time: fs::ReadEach).
+std::vector<OpenedFile> OpenAll(int dir, const std::vector<std::string>& files) {
+  std::vector<OpenedFile> opened(files.size());
+  fs::ReadEach(files.size(), [&](std::size_t i) {
+    try {
+      opened[i].rc = DeviceDatabase::Open(dir, files[i], false, opened[i].db);
+      if (opened[i].rc == kSyncOk) opened[i].db->ReleaseFile(dir);
+    } catch (...) {
+      opened[i] = OpenedFile{};  // out of memory: taken for unreadable
+    }
+  });
+  return opened;
 }
 
 }  // namespace
@@ -117,18 +141,20 @@ int32_t Device::LoadList() {
   }
   std::sort(files.begin(), files.end());
 
+  std::vector<OpenedFile> opened = OpenAll(folder_.get(), files);
   list_.clear();
   byName_.clear();
   list_.reserve(files.size());
-  for (const std::string& file : files) {
+  byName_.reserve(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    std::string& file = files[i];
     Listed entry;
-    entry.fileName = file;
-    std::unique_ptr<DeviceDatabase> db;
-    const int32_t rc = DeviceDatabase::Open(folder_.get(), file, false, db);
+    std::unique_ptr<DeviceDatabase>& db = opened[i].db;
+    const int32_t rc = opened[i].rc;
     if (rc == kSyncErrNotFound) continue;  // removed meanwhile
-    if (rc == kSyncOk && !byName_.contains(db->name())) {
+    std::string name = rc == kSyncOk ? db->name() : std::string();
+    if (rc == kSyncOk && byName_.emplace(std::move(name), list_.size()).second) {
       entry.info = InfoOf(*db);
-      db->ReleaseFile(folder_.get());
       entry.read = std::move(db);
     } else {
       // Unreadable, or a second file holding a name already listed.
@@ -136,7 +162,7 @@ int32_t Device::LoadList() {
       CopyName(decoded && !decoded->empty() ? *decoded : file, entry.info.name);
       entry.info.state = kSyncDbDamaged;
     }
-    if (entry.info.state == 0) byName_.emplace(entry.read->name(), list_.size());
+    entry.fileName = std::move(file);
     list_.push_back(std::move(entry));
   }
   listed_ = true;

@@ -1,14 +1,15 @@
 #pragma once
 // Device: the state behind the Sync Manager calls while a DeviceSession lives
 // (device.h): the device folder, the databases open under their handles, the
-// database list and the injected faults. Internal to libhotsync; one thread.
+// database list and the injected faults. Internal to libhotsync; one thread
+// (the listing reads the files of a long folder with fs::ReadEach).
 // Every operation returns a Sync Manager code (sync_manager.h).
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "hotsync/device.h"
@@ -76,7 +77,7 @@ class Device {
   std::array<std::unique_ptr<DeviceDatabase>, 256> open_;  // by handle; 0 unused
   bool listed_ = false;
   std::vector<Listed> list_;
-  std::map<std::string, std::size_t> byName_;  // into list_
+  std::unordered_map<std::string, std::size_t> byName_;  // into list_
   int32_t nextConduit_ = 1;
   std::vector<int32_t> conduits_;
 };

@@ -1,12 +1,15 @@
 #include "conduits/framework/file_mgr.h"
 
 #include <cmath>
+#include <string_view>
+#include <unordered_set>
 
 #include "conduits/framework/modified_line.h"
 #include "conduits/framework/product.h"
 #include "platform/error/error.h"
 #include "platform/fs/file_error.h"
 #include "platform/fs/files.h"
+#include "platform/fs/parallel_reads.h"
 #include "platform/fs/paths.h"
 #include "platform/text/case.h"
 
@@ -73,13 +76,59 @@ bool FilePlan::LinkedFileIsNewer(const LinkInfo& link) const {
   return Seconds(link.date) < Seconds(fs::FileDateTime(link.path));
 }
 
+std::string FilePlan::NameRefusal(const std::string& name, const std::string& category) const {
+  const Product& p = product_;
+  if (!IsProductFileName(p, name))
+    return "this name can't be a handheld database name -- left as it is.";
+  if (IsReservedName(p, name) || main_.foreign().contains(name))
+    return "another database holds this name on the handheld -- left as it is on both sides.";
+  if (const auto it = entries_.find(name); it != entries_.end() && it->second.local) {
+    return "there is a file of this name in the categories " + it->second.localCategory + " and " +
+           category + " -- both were left as they are.";
+  }
+  return {};
+}
+
+std::vector<FilePlan::HeaderRead> FilePlan::ReadHeadersAhead(
+    const std::string& category, const std::string& categoryFolder,
+    const std::vector<std::string>& files) const {
+  const Product& p = product_;
+  // The files whose headers CollectFiles reads: the first of each name (a
+  // second file of a name is refused by the first, whatever became of it)
+  // that no check refuses.
+  std::vector<std::string> paths(files.size());
+  std::unordered_set<std::string_view> names;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string_view name =
+        std::string_view(files[i]).substr(0, files[i].size() - p.extension.size());
+    if (!names.insert(name).second || refused_.contains(std::string(name)) ||
+        !NameRefusal(std::string(name), category).empty()) {
+      continue;
+    }
+    paths[i] = fs::JoinPath(categoryFolder, std::string(name) + p.extension);
+  }
+  std::vector<HeaderRead> reads(files.size());
+  fs::ReadEach(files.size(), [&](std::size_t i) {
+    if (paths[i].empty()) return;
+    try {
+      LogCapture capture;
+      reads[i].header = p.classes->ReadDesktopHeader(paths[i]);
+      reads[i].log = capture.Take();
+      reads[i].done = true;
+    } catch (...) {
+      reads[i] = HeaderRead{};  // read again in turn, where what it raises is handled
+    }
+  });
+  return reads;
+}
+
 void FilePlan::CollectFiles(const std::string& category) {
   const Product& p = product_;
+  const std::string categoryFolder = fs::JoinPath(folder_, category);
   std::vector<std::string> files;
   std::vector<std::string> unrepresentable;
   try {
-    files = fs::ListFolder(fs::JoinPath(folder_, category), fs::ListKind::Files, p.extension,
-                           &unrepresentable);
+    files = fs::ListFolder(categoryFolder, fs::ListKind::Files, p.extension, &unrepresentable);
   } catch (const AutomationError&) {
     errors_.Refuse("The category folder " + category +
                    " can't be read -- its files were left as they are.");
@@ -87,25 +136,23 @@ void FilePlan::CollectFiles(const std::string& category) {
   }
   // No handheld database can have such a name, so none is refused with it.
   errors_.RefuseUnrepresentable(unrepresentable, p.extension);
-  for (const std::string& file : files) {
+  std::vector<HeaderRead> reads = ReadHeadersAhead(category, categoryFolder, files);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string& file = files[i];
     const std::string name = file.substr(0, file.size() - p.extension.size());
     if (refused_.contains(name)) continue;
-    if (!IsProductFileName(p, name)) {
-      Refuse(name, "this name can't be a handheld database name -- left as it is.");
+    if (const std::string why = NameRefusal(name, category); !why.empty()) {
+      Refuse(name, why);
       continue;
     }
-    if (IsReservedName(p, name) || main_.foreign().contains(name)) {
-      Refuse(name,
-             "another database holds this name on the handheld -- left as it is on both sides.");
-      continue;
+    const std::string path = fs::JoinPath(categoryFolder, name + p.extension);  // DesktopPath
+    std::optional<DesktopHeader> header;
+    if (reads[i].done) {
+      LogLines(reads[i].log);
+      header = std::move(reads[i].header);
+    } else {
+      header = p.classes->ReadDesktopHeader(path);
     }
-    if (const auto it = entries_.find(name); it != entries_.end() && it->second.local) {
-      Refuse(name, "there is a file of this name in the categories " + it->second.localCategory +
-                       " and " + category + " -- both were left as they are.");
-      continue;
-    }
-    const std::string path = DesktopPath(category, name);
-    const auto header = p.classes->ReadDesktopHeader(path);
     if (!header) {
       LogHotSync(product_, "Could not read header for:" + name);
       entries_.erase(name);

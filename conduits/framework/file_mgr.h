@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "conduits/framework/compare.h"
 #include "conduits/framework/conduit_log.h"
@@ -50,7 +51,23 @@ class FilePlan {
   bool compared() const { return compared_; }
 
  private:
+  // A desktop file's header as read ahead of CollectFiles' turn, with the
+  // lines the read logged (done: it was read ahead).
+  struct HeaderRead {
+    std::optional<DesktopHeader> header;
+    std::vector<LogLine> log;
+    bool done = false;
+  };
+
   std::string DesktopPath(const std::string& category, const std::string& name) const;
+  // Why the file `name` of `category` is left alone before its header is
+  // read; "" when it is not.
+  std::string NameRefusal(const std::string& name, const std::string& category) const;
+  // The headers of `files` (the listing of `category`) that CollectFiles
+  // will read, read several at a time, each in the place of its file.
+  std::vector<HeaderRead> ReadHeadersAhead(const std::string& category,
+                                           const std::string& categoryFolder,
+                                           const std::vector<std::string>& files) const;
   // Leaves `name` alone for the rest of the run: Refuse while collecting (its
   // entry goes), Leave while applying (the entry stays, marked).
   void Refuse(const std::string& name, const std::string& why);

@@ -37,6 +37,16 @@ bool ListingOrder(const std::string& a, const std::string& b) {
   return c != 0 ? c < 0 : a < b;
 }
 
+// Sorts `names` in ListingOrder, each name folded once and the folded bytes
+// compared (a listing may hold thousands of names).
+void SortForListing(std::vector<std::string>& names) {
+  std::vector<std::pair<std::string, std::string>> keyed;
+  keyed.reserve(names.size());
+  for (std::string& name : names) keyed.emplace_back(text::LCase(name), std::move(name));
+  std::sort(keyed.begin(), keyed.end());
+  for (std::size_t i = 0; i < names.size(); ++i) names[i] = std::move(keyed[i].second);
+}
+
 std::string NativeFolderOf(const std::string& native) {
   const size_t slash = native.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -107,7 +117,7 @@ std::vector<std::string> ListFolder(std::string_view folder, ListKind kind,
     if (filtered && !text::EqualsNoCase(ExtensionPart(*name), extension)) continue;
     names.push_back(std::move(*name));
   }
-  std::sort(names.begin(), names.end(), ListingOrder);
+  SortForListing(names);
   return names;
 }
 

@@ -61,6 +61,10 @@ std::string UserRoot(const char* xdgVariable, const char* homeFallback) {
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 std::string NativePath(std::string_view systemPath) {
+  // Most paths hold neither a backslash nor a byte beyond ASCII: they are
+  // their own native form.
+  if (systemPath.find('\\') == std::string_view::npos && text::IsAscii(systemPath))
+    return std::string(systemPath);
   std::string path(systemPath);
   for (char& c : path) {
     if (c == '\\') c = '/';
@@ -87,9 +91,10 @@ std::string FolderPart(std::string_view path) {
 }
 
 std::string ExtensionPart(std::string_view path) {
-  const std::string name = FileNamePart(path);
-  const size_t dot = name.rfind('.');
-  return dot == std::string::npos ? std::string() : name.substr(dot);
+  // The last dot, unless a separator comes after it.
+  const size_t last = path.find_last_of("./\\");
+  if (last == std::string_view::npos || path[last] != '.') return {};
+  return std::string(path.substr(last));
 }
 
 std::string PathPartOrWhole(std::string_view path) {

@@ -1,6 +1,8 @@
 #include "platform/text/codepage.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace brevora::text {
 namespace {
@@ -64,6 +66,12 @@ std::optional<char32_t> DecodeOne(std::string_view s, size_t& pos) {
 // in the code page: names and paths are mostly ASCII, and copied whole.
 size_t AsciiPrefix(std::string_view s) {
   size_t n = 0;
+  // Eight bytes at a time while none of them has its high bit set.
+  for (; n + 8 <= s.size(); n += 8) {
+    uint64_t word;
+    std::memcpy(&word, s.data() + n, sizeof word);
+    if (word & 0x8080808080808080u) break;
+  }
   while (n < s.size() && static_cast<unsigned char>(s[n]) < 0x80) ++n;
   return n;
 }
@@ -125,6 +133,8 @@ std::optional<std::string> Utf8ToCpExact(std::string_view utf8) {
     return std::nullopt;
   return out;
 }
+
+bool IsAscii(std::string_view s) { return AsciiPrefix(s) == s.size(); }
 
 bool IsValidUtf8(std::string_view utf8) {
   size_t pos = 0;
