@@ -4,6 +4,7 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -55,6 +56,30 @@ struct DirCloser {
 bool IsDatabaseFile(std::string_view fileName) {
   const auto name = DatabaseNameOfFile(fileName);
   return name && IsDatabaseName(*name) && DatabaseFileName(*name) == fileName;
+}
+
+// The names in the folder `dir` but "." and ".."; false when it can't be listed.
+bool ListFolder(int dir, std::vector<std::string>& names) {
+  fs::UniqueFd dirFd(openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dirFd) return false;
+  std::unique_ptr<DIR, DirCloser> listing(fdopendir(dirFd.get()));
+  if (!listing) return false;
+  dirFd.release();  // the listing closes it
+  while (const dirent* e = readdir(listing.get())) {
+    const std::string_view name = e->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  return true;
+}
+
+// What killed runs left in a device folder: the temporary files of database
+// writes and of the identity's.
+std::array<fs::AbandonedKind, 2> Leftovers() {
+  return {{
+      {fs::TempNames::kHexThenTmp, IsDatabaseFile},
+      {fs::TempNames::kTmpThenRandom,
+       [](std::string_view target) { return target == kIdentityFileName; }},
+  }};
 }
 
 // A database file of the folder as DeviceDatabase::Open left it: its result
@@ -129,15 +154,17 @@ SyncDbInfo Device::InfoOf(const DeviceDatabase& db) const {
 
 int32_t Device::LoadList() {
   if (listed_) return kSyncOk;
-  fs::UniqueFd dirFd(openat(folder_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!dirFd) return kSyncErrIo;
-  std::unique_ptr<DIR, DirCloser> dir(fdopendir(dirFd.get()));
-  if (!dir) return kSyncErrIo;
-  dirFd.release();  // the listing closes it
+  std::vector<std::string> names;
+  if (listing_) {
+    names = std::move(*listing_);
+    listing_.reset();
+  } else if (!ListFolder(folder_.get(), names)) {
+    return kSyncErrIo;
+  }
   std::vector<std::string> files;
-  while (const dirent* e = readdir(dir.get())) {
-    const std::string_view name = e->d_name;
-    if (!name.starts_with('.') && name.ends_with(kDatabaseExtension)) files.emplace_back(name);
+  for (std::string& name : names) {
+    if (!name.starts_with('.') && name.ends_with(kDatabaseExtension))
+      files.push_back(std::move(name));
   }
   std::sort(files.begin(), files.end());
 
@@ -355,6 +382,7 @@ DeviceSession::DeviceSession(const std::string& folder, Faults faults) {
     RaiseError(kPathNotFound, "DeviceSession",
                "The device folder " + folder + " can't be opened: " + std::strerror(errno));
   TheDevice() = std::make_unique<Device>(std::move(fd), faults);
+  folder_ = folder;
 }
 
 DeviceSession::~DeviceSession() {
@@ -367,19 +395,26 @@ uint64_t DeviceSession::calls() const { return TheDevice()->calls(); }
 uint64_t DeviceSession::failures() const { return TheDevice()->failures(); }
 bool DeviceSession::faultReached() const { return TheDevice()->faultReached(); }
 
-std::size_t RemoveDeviceLeftovers(const std::string& folder) {
-  // The database writes' and the identity's, in one listing of the folder.
-  const fs::AbandonedKind kinds[] = {
-      {fs::TempNames::kHexThenTmp, IsDatabaseFile},
-      {fs::TempNames::kTmpThenRandom,
-       [](std::string_view target) { return target == kIdentityFileName; }},
-  };
+std::size_t DeviceSession::RemoveLeftovers() {
+  Device& device = *TheDevice();
+  std::vector<std::string> names;
+  if (!ListFolder(device.folder(), names)) return 0;
+  std::size_t removed = 0;
   try {
-    return fs::RemoveAbandonedTemporaries(fs::SystemPath(folder), kinds);
+    removed = fs::RemoveAbandonedTemporaries(fs::SystemPath(folder_), Leftovers(), names);
   } catch (const AutomationError&) {
     // A folder name the code page can't hold never got a database or an
     // identity written through it: nothing of one to clear.
-    return 0;
+  }
+  device.TakeListing(std::move(names));
+  return removed;
+}
+
+std::size_t RemoveDeviceLeftovers(const std::string& folder) {
+  try {
+    return fs::RemoveAbandonedTemporaries(fs::SystemPath(folder), Leftovers());
+  } catch (const AutomationError&) {
+    return 0;  // as above
   }
 }
 

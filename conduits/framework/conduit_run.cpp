@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
 
 #include "conduits/framework/conduit_log.h"
 #include "conduits/framework/local_file.h"
@@ -79,7 +80,8 @@ bool Run(const Product& p, const SyncProperties& properties, RunErrors& errors) 
   bool newDesktop = saved && saved->pendingNewDesktop != 0;
   const auto folder = GetUserFolder(p, properties, newDesktop);
   if (!folder) return false;
-  RemoveAbandonedDesktopWrites(p, *folder);
+  std::map<std::string, fs::FolderListing> listings;  // the category folders', read once
+  RemoveAbandonedDesktopWrites(p, *folder, &listings);
 
   SyncMode mode = SyncMode::Synchronize;
   bool slow = false;
@@ -102,6 +104,7 @@ bool Run(const Product& p, const SyncProperties& properties, RunErrors& errors) 
   pending.pendingMode = static_cast<uint16_t>(mode);
   pending.pendingSlow = slow ? 1 : 0;
   Synchronizer sync(p, errors);
+  sync.UseListings(std::move(listings));
   const bool listed = sync.BuildLists(*folder, main);
   const bool inStep = listed && saved && !newDesktop && sync.categoriesInStep();
   if (!inStep && !main.WriteSyncState(pending)) return false;

@@ -96,39 +96,42 @@ std::vector<FilePlan::HeaderRead> FilePlan::ReadHeadersAhead(
   // The files whose headers CollectFiles reads: the first of each name (a
   // second file of a name is refused by the first, whatever became of it)
   // that no check refuses.
-  std::vector<std::string> paths(files.size());
+  std::vector<HeaderRead> reads(files.size());
   std::unordered_set<std::string_view> names;
   for (std::size_t i = 0; i < files.size(); ++i) {
-    const std::string_view name =
-        std::string_view(files[i]).substr(0, files[i].size() - p.extension.size());
-    if (!names.insert(name).second || refused_.contains(std::string(name)) ||
-        !NameRefusal(std::string(name), category).empty()) {
+    const std::string name = files[i].substr(0, files[i].size() - p.extension.size());
+    if (!names.insert(std::string_view(files[i]).substr(0, name.size())).second ||
+        refused_.contains(name) || !NameRefusal(name, category).empty()) {
       continue;
     }
-    paths[i] = fs::JoinPath(categoryFolder, std::string(name) + p.extension);
+    reads[i].path = fs::JoinPath(categoryFolder, name + p.extension);  // DesktopPath
   }
-  std::vector<HeaderRead> reads(files.size());
   fs::ReadEach(files.size(), [&](std::size_t i) {
-    if (paths[i].empty()) return;
+    HeaderRead& read = reads[i];
+    if (read.path.empty()) return;
     try {
       LogCapture capture;
-      reads[i].header = p.classes->ReadDesktopHeader(paths[i]);
-      reads[i].log = capture.Take();
-      reads[i].done = true;
+      read.header = p.classes->ReadDesktopHeader(read.path);
+      read.log = capture.Take();
+      read.done = true;
     } catch (...) {
-      reads[i] = HeaderRead{};  // read again in turn, where what it raises is handled
+      // Read again in turn, where what it raises is handled.
+      read.header.reset();
+      read.log.clear();
     }
   });
   return reads;
 }
 
-void FilePlan::CollectFiles(const std::string& category) {
+void FilePlan::CollectFiles(const std::string& category, const fs::FolderListing* listing) {
   const Product& p = product_;
   const std::string categoryFolder = fs::JoinPath(folder_, category);
   std::vector<std::string> files;
   std::vector<std::string> unrepresentable;
   try {
-    files = fs::ListFolder(categoryFolder, fs::ListKind::Files, p.extension, &unrepresentable);
+    files = listing ? fs::ListFolder(*listing, fs::ListKind::Files, p.extension, &unrepresentable)
+                    : fs::ListFolder(categoryFolder, fs::ListKind::Files, p.extension,
+                                     &unrepresentable);
   } catch (const AutomationError&) {
     errors_.Refuse("The category folder " + category +
                    " can't be read -- its files were left as they are.");
@@ -140,12 +143,18 @@ void FilePlan::CollectFiles(const std::string& category) {
   for (std::size_t i = 0; i < files.size(); ++i) {
     const std::string& file = files[i];
     const std::string name = file.substr(0, file.size() - p.extension.size());
-    if (refused_.contains(name)) continue;
-    if (const std::string why = NameRefusal(name, category); !why.empty()) {
-      Refuse(name, why);
-      continue;
+    // A file read ahead passed the checks below then, and nothing since has
+    // touched its name.
+    if (reads[i].path.empty()) {
+      if (refused_.contains(name)) continue;
+      if (const std::string why = NameRefusal(name, category); !why.empty()) {
+        Refuse(name, why);
+        continue;
+      }
     }
-    const std::string path = fs::JoinPath(categoryFolder, name + p.extension);  // DesktopPath
+    const std::string path = reads[i].path.empty()
+                                 ? fs::JoinPath(categoryFolder, name + p.extension)  // DesktopPath
+                                 : std::move(reads[i].path);
     std::optional<DesktopHeader> header;
     if (reads[i].done) {
       LogLines(reads[i].log);
@@ -181,7 +190,7 @@ void FilePlan::CollectFiles(const std::string& category) {
     e.localVersion = header->version;
   }
   for (const HandheldEntry& h : main_.handhelds()) {
-    if (h.name.empty() || refused_.contains(h.name) || !text::EqualsNoCase(h.category, category))
+    if (!text::EqualsNoCase(h.category, category) || h.name.empty() || refused_.contains(h.name))
       continue;
     FileEntry& e = entries_[h.name];
     e.name = h.name;

@@ -20,6 +20,7 @@
 #include "conduits/framework/file_entry.h"
 #include "conduits/framework/main_db.h"
 #include "conduits/framework/product.h"
+#include "platform/fs/files.h"
 
 namespace brevora::conduit {
 
@@ -39,7 +40,8 @@ class FilePlan {
   // Leaves `name` alone for this run, without a line of its own (its
   // category's refusal was logged). Before CollectFiles.
   void LeaveAlone(const std::string& name) { refused_.insert(name); }
-  void CollectFiles(const std::string& category);
+  // `listing`, when given, is the category folder's, read earlier in the run.
+  void CollectFiles(const std::string& category, const fs::FolderListing* listing = nullptr);
   void Compare(SyncMode mode, int32_t prevail, bool slow, bool firstSync);
   // Copies and deletes as decided; true when every step succeeded. Stops at
   // the first copy that fails on the device or the disk; the entries not
@@ -51,9 +53,11 @@ class FilePlan {
   bool compared() const { return compared_; }
 
  private:
-  // A desktop file's header as read ahead of CollectFiles' turn, with the
-  // lines the read logged (done: it was read ahead).
+  // A desktop file's header as read ahead of CollectFiles' turn: its path
+  // (empty for a file CollectFiles leaves alone before its header), the
+  // header and the lines the read logged (done: it was read ahead).
   struct HeaderRead {
+    std::string path;
     std::optional<DesktopHeader> header;
     std::vector<LogLine> log;
     bool done = false;

@@ -194,7 +194,9 @@ bool Synchronizer::SyncFiles(const MainDatabase& main, SyncMode mode, int32_t pr
     }
   }
   for (const auto& [name, e] : categories_) {
-    if (e.local && e.remote) files.CollectFiles(e.name);
+    if (!(e.local && e.remote)) continue;
+    const auto listing = listings_.find(e.name);
+    files.CollectFiles(e.name, listing == listings_.end() ? nullptr : &listing->second);
   }
   files.Compare(mode, prevail, slow, firstSync);
   return files.Apply();

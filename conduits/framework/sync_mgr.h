@@ -18,6 +18,7 @@
 #include "conduits/framework/main_db.h"
 #include "conduits/framework/product.h"
 #include "conduits/framework/sync_state.h"
+#include "platform/fs/files.h"
 #include "platform/text/case.h"
 
 namespace brevora::conduit {
@@ -31,6 +32,12 @@ class Synchronizer {
   Synchronizer(const Synchronizer&) = delete;
   Synchronizer& operator=(const Synchronizer&) = delete;
 
+  // Listings of category folders made earlier in the run (by the folders'
+  // names), from which SyncFiles takes their files instead of listing them
+  // again.
+  void UseListings(std::map<std::string, fs::FolderListing> listings) {
+    listings_ = std::move(listings);
+  }
   // The desktop folder's category folders (local) and the handheld's labels
   // (remote). False when the folder can't be listed.
   bool BuildLists(const std::string& folder, const MainDatabase& main);
@@ -56,6 +63,7 @@ class Synchronizer {
   RunErrors& errors_;
   bool success_ = true;
   bool inStep_ = false;
+  std::map<std::string, fs::FolderListing> listings_;
   std::string folder_;
   Categories categories_;
   // The categories left alone, by their folder's or their label's name.

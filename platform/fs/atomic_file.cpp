@@ -222,28 +222,36 @@ std::size_t RemoveAbandonedTemporaries(std::string_view folder,
 
 std::size_t RemoveAbandonedTemporaries(std::string_view folder,
                                        std::span<const AbandonedKind> kinds) {
-  std::vector<std::string> found;
+  std::vector<std::string> names;
+  try {
+    const std::unique_ptr<DIR, DirCloser> dir(opendir(NativePath(folder).c_str()));
+    if (!dir) return 0;
+    while (const dirent* e = readdir(dir.get())) {
+      if (e->d_name[0] == '.') names.emplace_back(e->d_name);  // every temporary name is hidden
+    }
+  } catch (...) {
+    return 0;
+  }
+  return RemoveAbandonedTemporaries(folder, kinds, names);
+}
+
+std::size_t RemoveAbandonedTemporaries(std::string_view folder,
+                                       std::span<const AbandonedKind> kinds,
+                                       const std::vector<std::string>& names) {
   try {
     const std::string native = NativePath(folder);
-    {
-      const std::unique_ptr<DIR, DirCloser> dir(opendir(native.c_str()));
-      if (!dir) return 0;
-      while (const dirent* e = readdir(dir.get())) {
-        if (e->d_name[0] != '.') continue;  // every temporary name is hidden
-        for (const AbandonedKind& kind : kinds) {
-          const auto target = TemporaryTarget(e->d_name, kind.names);
-          if (!target) continue;
-          const auto cp = text::Utf8ToCpExact(*target);
-          if (cp && kind.whose(*cp)) {
-            found.emplace_back(e->d_name);
-            break;
-          }
+    std::size_t removed = 0;
+    for (const std::string& name : names) {
+      if (!name.starts_with('.')) continue;
+      for (const AbandonedKind& kind : kinds) {
+        const auto target = TemporaryTarget(name, kind.names);
+        if (!target) continue;
+        const auto cp = text::Utf8ToCpExact(*target);
+        if (cp && kind.whose(*cp)) {
+          if (RemoveAbandonedFile(SystemPath(native + "/" + name))) ++removed;
+          break;
         }
       }
-    }
-    std::size_t removed = 0;
-    for (const std::string& name : found) {
-      if (RemoveAbandonedFile(SystemPath(native + "/" + name))) ++removed;
     }
     return removed;
   } catch (...) {

@@ -20,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/fs/unique_fd.h"
 
@@ -127,5 +128,10 @@ struct AbandonedKind {
 // listed once: a file is removed when any of the kinds takes it.
 std::size_t RemoveAbandonedTemporaries(std::string_view folder,
                                        std::span<const AbandonedKind> kinds);
+// The same over `names`, the names of a listing of `folder` that the caller
+// made (native, as the folder holds them; any that no kind takes are passed by).
+std::size_t RemoveAbandonedTemporaries(std::string_view folder,
+                                       std::span<const AbandonedKind> kinds,
+                                       const std::vector<std::string>& names);
 
 }  // namespace brevora::fs

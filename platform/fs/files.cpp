@@ -88,19 +88,37 @@ uint64_t FileSize(std::string_view path) {
 std::vector<std::string> ListFolder(std::string_view folder, ListKind kind,
                                     std::string_view extension,
                                     std::vector<std::string>* unrepresentable) {
-  const std::string native = NativePath(folder);
-  DirHandle dir(opendir(native.c_str()));
+  return ListFolder(ReadFolderListing(folder), kind, extension, unrepresentable);
+}
+
+FolderListing ReadFolderListing(std::string_view folder) {
+  FolderListing listing{std::string(folder), {}, {}};
+  DirHandle dir(opendir(NativePath(folder).c_str()));
   if (!dir) RaiseErrno(errno, true);
-  std::vector<std::string> names;
-  while (dirent* entry = readdir(dir.get())) {
+  while (const dirent* entry = readdir(dir.get())) {
     const std::string_view raw = entry->d_name;
+    if (raw == "." || raw == "..") continue;
+    listing.names.emplace_back(raw);
+    listing.types.push_back(entry->d_type);
+  }
+  return listing;
+}
+
+std::vector<std::string> ListFolder(const FolderListing& listing, ListKind kind,
+                                    std::string_view extension,
+                                    std::vector<std::string>* unrepresentable) {
+  std::string native;  // of the folder, for the entries whose type needs a stat
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < listing.names.size(); ++i) {
+    const std::string_view raw = listing.names[i];
     if (raw.empty() || raw[0] == '.') continue;
     bool isDir;
-    if (entry->d_type == DT_DIR || entry->d_type == DT_REG) {
-      isDir = entry->d_type == DT_DIR;
+    if (listing.types[i] == DT_DIR || listing.types[i] == DT_REG) {
+      isDir = listing.types[i] == DT_DIR;
     } else {  // unknown type or a symbolic link: follow it
+      if (native.empty()) native = NativePath(listing.folder);
       struct stat st {};
-      if (fstatat(dirfd(dir.get()), entry->d_name, &st, 0) != 0) continue;
+      if (stat((native + "/" + std::string(raw)).c_str(), &st) != 0) continue;
       if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
       isDir = S_ISDIR(st.st_mode);
     }
