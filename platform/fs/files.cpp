@@ -40,11 +40,27 @@ bool ListingOrder(const std::string& a, const std::string& b) {
 // Sorts `names` in ListingOrder, each name folded once and the folded bytes
 // compared (a listing may hold thousands of names).
 void SortForListing(std::vector<std::string>& names) {
-  std::vector<std::pair<std::string, std::string>> keyed;
+  std::vector<std::pair<std::string, std::size_t>> keyed;  // folded name, index
   keyed.reserve(names.size());
-  for (std::string& name : names) keyed.emplace_back(text::LCase(name), std::move(name));
-  std::sort(keyed.begin(), keyed.end());
-  for (std::size_t i = 0; i < names.size(); ++i) names[i] = std::move(keyed[i].second);
+  for (std::size_t i = 0; i < names.size(); ++i) keyed.emplace_back(text::LCase(names[i]), i);
+  std::sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+    const int c = a.first.compare(b.first);
+    return c != 0 ? c < 0 : names[a.second] < names[b.second];
+  });
+  std::vector<std::string> sorted;
+  sorted.reserve(names.size());
+  for (const auto& [key, index] : keyed) sorted.push_back(std::move(names[index]));
+  names = std::move(sorted);
+}
+
+// Whether `name` has the extension `extension` (".tbr"), without regard to
+// case: EqualsNoCase(ExtensionPart(name), extension), without making either.
+bool HasExtension(std::string_view name, std::string_view extension) {
+  const bool simple = extension.size() > 1 && extension[0] == '.' &&
+                      extension.find_first_of("./\\", 1) == std::string_view::npos;
+  if (!simple) return text::EqualsNoCase(ExtensionPart(name), extension);
+  return name.size() >= extension.size() &&
+         text::EqualsNoCase(name.substr(name.size() - extension.size()), extension);
 }
 
 std::string NativeFolderOf(const std::string& native) {
@@ -128,11 +144,11 @@ std::vector<std::string> ListFolder(const FolderListing& listing, ListKind kind,
     if (!name) {
       // The extensions asked for are ASCII, whose bytes are the same in the
       // folder's names whatever the rest of a name holds.
-      if (unrepresentable && (!filtered || text::EqualsNoCase(ExtensionPart(raw), extension)))
+      if (unrepresentable && (!filtered || HasExtension(raw, extension)))
         unrepresentable->emplace_back(raw);
       continue;
     }
-    if (filtered && !text::EqualsNoCase(ExtensionPart(*name), extension)) continue;
+    if (filtered && !HasExtension(*name, extension)) continue;
     names.push_back(std::move(*name));
   }
   SortForListing(names);

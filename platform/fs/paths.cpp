@@ -123,7 +123,9 @@ std::string StripQuotes(std::string_view text) {
 
 std::string JoinPath(std::string_view folder, std::string_view name) {
   while (!name.empty() && IsSeparator(name.front())) name.remove_prefix(1);
-  std::string out(folder);
+  std::string out;
+  out.reserve(folder.size() + 1 + name.size());
+  out.append(folder);
   if (!out.empty() && !IsSeparator(out.back())) out.push_back('/');
   out.append(name);
   return out;
