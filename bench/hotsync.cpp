@@ -155,7 +155,8 @@ int main(int argc, char** argv) {
       "hotsync_bench",
       "Speed of a no-change HotSync through the hotsync program (TextTest conduit) for each "
       "number\n"
-      "of databases given, with the cost per database, beside a stat walk of the same files.");
+      "of databases given, with the cost per database, beside every file it looks at opened and\n"
+      "its first 4 KB read, and beside a stat walk of the same files.");
   line.Counts("databases", "numbers of handheld databases, one HotSync set-up each", &sizes, 1,
               1000000);
   line.Count("repeat", "timed HotSyncs per number; median and best are printed", &runs, 1, 10000);
