@@ -5,33 +5,14 @@
 #include "platform/text/codepage.h"
 
 namespace brevora::conduit {
-namespace {
-
-// The capture of this thread's lines, when one lives.
-thread_local LogCapture* capture = nullptr;
-
-}  // namespace
-
-void Log(int32_t activity, std::string text) {
-  if (capture) {
-    capture->lines_.push_back({activity, std::move(text)});
-  } else {
-    LogAddEntry(text.c_str(), activity, 0);
-  }
-}
-
-LogCapture::LogCapture() : outer_(capture) { capture = this; }
-LogCapture::~LogCapture() { capture = outer_; }
-
-void LogLines(const std::vector<LogLine>& lines) {
-  for (const LogLine& line : lines) Log(line.activity, line.text);
-}
-
 void LogHotSync(const Product& product, std::string_view text) {
-  Log(kLogText, product.name + " - " + std::string(text));
+  const std::string line = product.name + " - " + std::string(text);
+  LogAddEntry(line.c_str(), kLogText, 0);
 }
 
-void LogFileError(std::string_view text) { Log(kLogFileError, std::string(text)); }
+void LogFileError(std::string_view text) {
+  LogAddEntry(std::string(text).c_str(), kLogFileError, 0);
+}
 
 void RunErrors::Refuse(std::string_view text) {
   LogHotSync(product_, text);

@@ -7,7 +7,6 @@
 //   listing skipped because the code page can't hold its name.
 // RunErrors lives for one OpenConduit call: a run with refusals ends with the
 // failure line, though everything else was synchronized.
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,36 +17,6 @@ struct Product;
 
 void LogHotSync(const Product& product, std::string_view text);
 void LogFileError(std::string_view text);
-
-// A line as LogHotSync and LogFileError hand it to the HotSync log.
-struct LogLine {
-  int32_t activity = 0;
-  std::string text;
-  bool operator==(const LogLine&) const = default;
-};
-
-// While a LogCapture lives, the lines its thread logs are kept in it instead
-// of going to the log: work done ahead on a helper thread keeps its lines for
-// the run to log where it takes the work's result, in the order of a run that
-// did the work there. Captures on one thread nest.
-class LogCapture {
- public:
-  LogCapture();
-  ~LogCapture();
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  // The lines kept so far, in order; the capture keeps none after.
-  std::vector<LogLine> Take() { return std::move(lines_); }
-
- private:
-  friend void Log(int32_t activity, std::string text);
-  std::vector<LogLine> lines_;
-  LogCapture* outer_;
-};
-
-// Logs `lines` (taken from a LogCapture) in order.
-void LogLines(const std::vector<LogLine>& lines);
 
 class RunErrors {
  public:

@@ -110,7 +110,7 @@ std::vector<FilePlan::HeaderRead> FilePlan::ReadHeadersAhead(
     HeaderRead& read = reads[i];
     if (read.path.empty()) return;
     try {
-      LogCapture capture;
+      hotsync::LogCapture capture;
       read.header = p.classes->ReadDesktopHeader(read.path);
       read.log = capture.Take();
       read.done = true;
@@ -157,7 +157,7 @@ void FilePlan::CollectFiles(const std::string& category, const fs::FolderListing
                                  : std::move(reads[i].path);
     std::optional<DesktopHeader> header;
     if (reads[i].done) {
-      LogLines(reads[i].log);
+      hotsync::AddLogEntries(reads[i].log);
       header = std::move(reads[i].header);
     } else {
       header = p.classes->ReadDesktopHeader(path);

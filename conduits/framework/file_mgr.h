@@ -20,6 +20,7 @@
 #include "conduits/framework/file_entry.h"
 #include "conduits/framework/main_db.h"
 #include "conduits/framework/product.h"
+#include "hotsync/hotsync_log.h"
 #include "platform/fs/files.h"
 
 namespace brevora::conduit {
@@ -59,7 +60,7 @@ class FilePlan {
   struct HeaderRead {
     std::string path;
     std::optional<DesktopHeader> header;
-    std::vector<LogLine> log;
+    std::vector<hotsync::LogEntry> log;
     bool done = false;
   };
 

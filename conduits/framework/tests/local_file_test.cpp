@@ -4,10 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <thread>
-#include <vector>
 
-#include "conduits/framework/conduit_log.h"
 #include "conduits/framework/converter_bridge.h"
 #include "conduits/framework/local_file.h"
 #include "conduits/framework/modified_line.h"
@@ -108,28 +105,6 @@ TEST_F(LocalFile, AFileThatDoesNotOpenIsLoggedAndABigOneIsNotRead) {
   EXPECT_EQ(small.OpenPath(Put("fits.ttx", std::string(10, 'x'))),
             DesktopProductFile::OpenResult::Opened);
   EXPECT_TRUE(LogTexts().empty());
-}
-
-TEST_F(LocalFile, LinesLoggedUnderACaptureAreLoggedWhereTheRunTakesThem) {
-  std::vector<conduit::LogLine> kept;
-  std::vector<conduit::LogLine> inner;
-  std::thread([&] {
-    conduit::LogCapture capture;
-    conduit::LogFileError("one");
-    {
-      conduit::LogCapture nested;
-      conduit::LogFileError("nested");
-      inner = nested.Take();
-    }
-    conduit::LogHotSync(TextTestProduct(), "two");
-    kept = capture.Take();
-  }).join();
-  EXPECT_TRUE(LogTexts().empty());
-  EXPECT_EQ(inner, (std::vector<conduit::LogLine>{{kLogFileError, "nested"}}));
-  conduit::LogFileError("before");
-  conduit::LogLines(kept);
-  EXPECT_EQ(LogTexts(), (std::vector<std::string>{"before", "one", "TextTest - two"}));
-  EXPECT_EQ(LogActivities(), (std::vector<int32_t>{kLogFileError, kLogFileError, kLogText}));
 }
 
 TEST_F(LocalFile, DeleteSaysWhyItCouldNot) {
