@@ -17,7 +17,6 @@
 #include "platform/error/error.h"
 #include "platform/error/runtime_errors.h"
 #include "platform/fs/files.h"
-#include "platform/fs/parallel_reads.h"
 #include "platform/fs/paths.h"
 #include "platform/time/dates.h"
 
@@ -90,17 +89,17 @@ struct OpenedFile {
 };
 
 // Opens every file of `files` in the folder `dir`, the result of each in its
-// place (several at a time: fs::ReadEach).
+// place.
 std::vector<OpenedFile> OpenAll(int dir, const std::vector<std::string>& files) {
   std::vector<OpenedFile> opened(files.size());
-  fs::ReadEach(files.size(), [&](std::size_t i) {
+  for (std::size_t i = 0; i < files.size(); ++i) {
     try {
       opened[i].rc = DeviceDatabase::Open(dir, files[i], false, opened[i].db);
       if (opened[i].rc == kSyncOk) opened[i].db->ReleaseFile(dir);
     } catch (...) {
       opened[i] = OpenedFile{};  // out of memory: taken for unreadable
     }
-  });
+  }
   return opened;
 }
 

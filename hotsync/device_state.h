@@ -1,8 +1,7 @@
 #pragma once
 // Device: the state behind the Sync Manager calls while a DeviceSession lives
 // (device.h): the device folder, the databases open under their handles, the
-// database list and the injected faults. Internal to libhotsync; one thread
-// (the listing reads the files of a long folder with fs::ReadEach).
+// database list and the injected faults. Internal to libhotsync; one thread.
 // Every operation returns a Sync Manager code (sync_manager.h).
 #include <array>
 #include <cstdint>

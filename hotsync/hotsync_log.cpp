@@ -34,10 +34,6 @@ LogState& State() {
   return state;
 }
 
-// The capture of this thread's entries, when one lives. In libhotsync, which
-// the host loads at its start, rather than in a plug-in that it loads later.
-thread_local LogCapture* capture = nullptr;
-
 std::string Clock(std::time_t time, bool withDate) {
   std::tm tm{};
   localtime_r(&time, &tm);
@@ -82,13 +78,6 @@ std::string KeptRuns(std::string_view text) {
 }
 
 }  // namespace
-
-LogCapture::LogCapture() : outer_(capture) { capture = this; }
-LogCapture::~LogCapture() { capture = outer_; }
-
-void AddLogEntries(const std::vector<LogEntry>& entries) {
-  for (const LogEntry& e : entries) LogAddEntry(e.text.c_str(), e.activity, e.timestamp ? 1 : 0);
-}
 
 void RecordingLogSink::Add(const LogEntry& entry) {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -199,11 +188,7 @@ std::size_t LogRun::failures() const {
 extern "C" int32_t LogAddEntry(const char* text, int32_t activity, int32_t timestamp) {
   using namespace brevora::hotsync;
   try {
-    LogEntry entry{text ? std::string(text) : std::string(), activity, timestamp != 0};
-    if (capture) {
-      capture->Keep(std::move(entry));
-      return 0;
-    }
+    const LogEntry entry{text ? std::string(text) : std::string(), activity, timestamp != 0};
     LogState& state = State();
     std::shared_ptr<LogSink> sink;
     std::string path;

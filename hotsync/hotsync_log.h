@@ -66,30 +66,6 @@ class RecordingLogSink : public LogSink {
   std::vector<LogEntry> entries_;
 };
 
-// While a LogCapture lives, the entries its thread adds are kept in it
-// instead of going to the log run and the sink: work done ahead on a helper
-// thread keeps its entries for the run to add where it takes the work's
-// result, in the order of a run that did the work there. Captures on one
-// thread nest.
-class LogCapture {
- public:
-  LogCapture();
-  ~LogCapture();
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  // The entries kept so far, in order; the capture keeps none after.
-  std::vector<LogEntry> Take() { return std::move(entries_); }
-  void Keep(LogEntry entry) { entries_.push_back(std::move(entry)); }
-
- private:
-  std::vector<LogEntry> entries_;
-  LogCapture* outer_;
-};
-
-// Adds `entries` (taken from a LogCapture) in order, as LogAddEntry does.
-void AddLogEntries(const std::vector<LogEntry>& entries);
-
 // Installs `sink` for the process (nullptr: none); returns the previous one.
 std::shared_ptr<LogSink> InstallLogSink(std::shared_ptr<LogSink> sink);
 

@@ -5,8 +5,6 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "hotsync/hotsync_log.h"
 #include "testing/temp_home.h"
@@ -81,43 +79,6 @@ TEST(HotSyncLog, EntriesGoToTheOpenRunAndTheSink) {
                                    {"Tabulyn - sync configured to Synchronize", kLogText, false},
                                    {"Tabulyn", kLogConduitFailed, true},
                                    {"after the run", kLogText, false}}));
-}
-
-TEST(HotSyncLog, EntriesCapturedOnAThreadAreAddedWhereTheyAreTaken) {
-  auto sink = std::make_shared<RecordingLogSink>();
-  InstallLogSink(sink);
-  const std::string folder = testing::MakeTempDir("user");
-  {
-    LogRun run(folder, "of Alice");
-    std::vector<LogEntry> kept;
-    std::vector<LogEntry> nested;
-    std::thread([&] {
-      LogCapture capture;
-      LogAddEntry("one", kLogFileError, 0);
-      {
-        LogCapture inner;
-        LogAddEntry("nested", kLogText, 0);
-        nested = inner.Take();
-      }
-      LogAddEntry("Tabulyn", kLogConduitFailed, 1);
-      kept = capture.Take();
-    }).join();
-    EXPECT_TRUE(sink->entries().empty());
-    EXPECT_FALSE(run.anyFailure());
-    EXPECT_EQ(nested, (std::vector<LogEntry>{{"nested", kLogText, false}}));
-    LogAddEntry("before", kLogText, 0);
-    AddLogEntries(kept);
-    EXPECT_TRUE(run.anyFailure());
-  }
-  InstallLogSink(nullptr);
-  EXPECT_EQ(sink->entries(), (std::vector<LogEntry>{{"before", kLogText, false},
-                                                    {"one", kLogFileError, false},
-                                                    {"Tabulyn", kLogConduitFailed, true}}));
-  EXPECT_EQ(Untimed(FileText(folder + "/hotsync.log")),
-            "--- HotSync of Alice YYYY-MM-DD HH:MM:SS ---\n"
-            "HH:MM:SS Info before\n"
-            "HH:MM:SS FileError one\n"
-            "HH:MM:SS Failed Tabulyn\n");
 }
 
 TEST(HotSyncLog, TheFileKeepsTheLastTwentyRuns) {

@@ -5,6 +5,7 @@
 #include "platform/text/codepage.h"
 
 namespace brevora::conduit {
+
 void LogHotSync(const Product& product, std::string_view text) {
   const std::string line = product.name + " - " + std::string(text);
   LogAddEntry(line.c_str(), kLogText, 0);

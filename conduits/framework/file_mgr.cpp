@@ -1,15 +1,12 @@
 #include "conduits/framework/file_mgr.h"
 
 #include <cmath>
-#include <string_view>
-#include <unordered_set>
 
 #include "conduits/framework/modified_line.h"
 #include "conduits/framework/product.h"
 #include "platform/error/error.h"
 #include "platform/fs/file_error.h"
 #include "platform/fs/files.h"
-#include "platform/fs/parallel_reads.h"
 #include "platform/fs/paths.h"
 #include "platform/text/case.h"
 
@@ -89,40 +86,6 @@ std::string FilePlan::NameRefusal(const std::string& name, const std::string& ca
   return {};
 }
 
-std::vector<FilePlan::HeaderRead> FilePlan::ReadHeadersAhead(
-    const std::string& category, const std::string& categoryFolder,
-    const std::vector<std::string>& files) const {
-  const Product& p = product_;
-  // The files whose headers CollectFiles reads: the first of each name (a
-  // second file of a name is refused by the first, whatever became of it)
-  // that no check refuses.
-  std::vector<HeaderRead> reads(files.size());
-  std::unordered_set<std::string_view> names;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    const std::string name = files[i].substr(0, files[i].size() - p.extension.size());
-    if (!names.insert(std::string_view(files[i]).substr(0, name.size())).second ||
-        refused_.contains(name) || !NameRefusal(name, category).empty()) {
-      continue;
-    }
-    reads[i].path = fs::JoinPath(categoryFolder, name + p.extension);  // DesktopPath
-  }
-  fs::ReadEach(files.size(), [&](std::size_t i) {
-    HeaderRead& read = reads[i];
-    if (read.path.empty()) return;
-    try {
-      hotsync::LogCapture capture;
-      read.header = p.classes->ReadDesktopHeader(read.path);
-      read.log = capture.Take();
-      read.done = true;
-    } catch (...) {
-      // Read again in turn, where what it raises is handled.
-      read.header.reset();
-      read.log.clear();
-    }
-  });
-  return reads;
-}
-
 void FilePlan::CollectFiles(const std::string& category, const fs::FolderListing* listing) {
   const Product& p = product_;
   const std::string categoryFolder = fs::JoinPath(folder_, category);
@@ -139,29 +102,15 @@ void FilePlan::CollectFiles(const std::string& category, const fs::FolderListing
   }
   // No handheld database can have such a name, so none is refused with it.
   errors_.RefuseUnrepresentable(unrepresentable, p.extension);
-  std::vector<HeaderRead> reads = ReadHeadersAhead(category, categoryFolder, files);
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    const std::string& file = files[i];
+  for (const std::string& file : files) {
     const std::string name = file.substr(0, file.size() - p.extension.size());
-    // A file read ahead passed the checks below then, and nothing since has
-    // touched its name.
-    if (reads[i].path.empty()) {
-      if (refused_.contains(name)) continue;
-      if (const std::string why = NameRefusal(name, category); !why.empty()) {
-        Refuse(name, why);
-        continue;
-      }
+    if (refused_.contains(name)) continue;
+    if (const std::string why = NameRefusal(name, category); !why.empty()) {
+      Refuse(name, why);
+      continue;
     }
-    const std::string path = reads[i].path.empty()
-                                 ? fs::JoinPath(categoryFolder, name + p.extension)  // DesktopPath
-                                 : std::move(reads[i].path);
-    std::optional<DesktopHeader> header;
-    if (reads[i].done) {
-      hotsync::AddLogEntries(reads[i].log);
-      header = std::move(reads[i].header);
-    } else {
-      header = p.classes->ReadDesktopHeader(path);
-    }
+    const std::string path = fs::JoinPath(categoryFolder, name + p.extension);  // DesktopPath
+    const auto header = p.classes->ReadDesktopHeader(path);
     if (!header) {
       LogHotSync(product_, "Could not read header for:" + name);
       entries_.erase(name);

@@ -20,7 +20,6 @@
 #include "conduits/framework/file_entry.h"
 #include "conduits/framework/main_db.h"
 #include "conduits/framework/product.h"
-#include "hotsync/hotsync_log.h"
 #include "platform/fs/files.h"
 
 namespace brevora::conduit {
@@ -54,25 +53,10 @@ class FilePlan {
   bool compared() const { return compared_; }
 
  private:
-  // A desktop file's header as read ahead of CollectFiles' turn: its path
-  // (empty for a file CollectFiles leaves alone before its header), the
-  // header and the lines the read logged (done: it was read ahead).
-  struct HeaderRead {
-    std::string path;
-    std::optional<DesktopHeader> header;
-    std::vector<hotsync::LogEntry> log;
-    bool done = false;
-  };
-
   std::string DesktopPath(const std::string& category, const std::string& name) const;
   // Why the file `name` of `category` is left alone before its header is
   // read; "" when it is not.
   std::string NameRefusal(const std::string& name, const std::string& category) const;
-  // The headers of `files` (the listing of `category`) that CollectFiles
-  // will read, read several at a time, each in the place of its file.
-  std::vector<HeaderRead> ReadHeadersAhead(const std::string& category,
-                                           const std::string& categoryFolder,
-                                           const std::vector<std::string>& files) const;
   // Leaves `name` alone for the rest of the run: Refuse while collecting (its
   // entry goes), Leave while applying (the entry stays, marked).
   void Refuse(const std::string& name, const std::string& why);
