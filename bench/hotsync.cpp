@@ -5,9 +5,11 @@
 // listing and opening every database, reading every desktop file's header,
 // writing the sync state). For each N of --databases (2,000 by default) it
 // prints the figures and the cost per database, so that growth shows; beside
-// them, in the same runs, the peer: a walk that stats every file of the device
-// folder and of the desktop folder. Each N has its own BREVORA_HOME in the
-// work folder.
+// them, in the same runs, two peers: a walk that opens every file the run
+// looks at (the device folder's, the desktop files, the state files of
+// BREVORA_HOME) and reads its first 4 KB, and one that stats every file of the
+// device folder and of the desktop folder. Each N has its own BREVORA_HOME in
+// the work folder.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "bench/lib/command_line.h"
+#include "bench/lib/read_walk.h"
 #include "bench/lib/report.h"
 #include "bench/lib/timing.h"
 #include "bench/lib/work_folder.h"
@@ -86,7 +89,7 @@ int StatWalk(const std::string& folder) {
 }
 
 struct Figures {
-  Samples ms, cpu_ms, walk_ms;
+  Samples ms, cpu_ms, walk_ms, read_ms;
 };
 
 Figures Measure(const std::string& home, int databases, int runs) {
@@ -122,6 +125,10 @@ Figures Measure(const std::string& home, int databases, int runs) {
     const int seen = StatWalk(device) + StatWalk(desktop);
     f.walk_ms.Add(WallMs() - walk);
     if (seen < 2 * databases) Fail("the stat walk missed files");
+    const double read = WallMs();
+    const ReadWalkCount opened = OpenAndReadWalk(home);
+    f.read_ms.Add(WallMs() - read);
+    if (opened.files < 2 * databases) Fail("the read walk missed files");
   }
   std::ifstream log(home + "/HotSync/Bench/hotsync.log");
   const std::string text((std::istreambuf_iterator<char>(log)), {});
@@ -148,7 +155,8 @@ int main(int argc, char** argv) {
       "hotsync_bench",
       "Speed of a no-change HotSync through the hotsync program (TextTest conduit) for each "
       "number\n"
-      "of databases given, with the cost per database, beside a stat walk of the same files.");
+      "of databases given, with the cost per database, beside every file it looks at opened and\n"
+      "its first 4 KB read, and beside a stat walk of the same files.");
   line.Counts("databases", "numbers of handheld databases, one HotSync set-up each", &sizes, 1,
               1000000);
   line.Count("repeat", "timed HotSyncs per number; median and best are printed", &runs, 1, 10000);
@@ -163,12 +171,12 @@ int main(int argc, char** argv) {
         "CPU %.1f ms median (%d runs)\n",
         databases, f.ms.Median(), f.ms.Min(), f.cpu_ms.Median(), runs);
     std::printf(
-        "  %.4f ms a database (CPU %.4f); a stat walk of the same %d files: %.2f ms, %.4f ms a "
-        "database\n",
-        f.ms.Median() / databases, f.cpu_ms.Median() / databases, 2 * databases, f.walk_ms.Median(),
-        f.walk_ms.Median() / databases);
+        "  %.4f ms a database (CPU %.4f); every file opened and its first 4 KB read: %.2f ms; a "
+        "stat walk of the same %d files: %.2f ms, %.4f ms a database\n",
+        f.ms.Median() / databases, f.cpu_ms.Median() / databases, f.read_ms.Median(), 2 * databases,
+        f.walk_ms.Median(), f.walk_ms.Median() / databases);
     const std::string n = Grouped(databases) + " databases";
-    report.Figure("no-change HotSync, " + n, f.ms, "ms");
+    report.Compare("no-change HotSync, " + n, f.ms, "open+read 4 KB", f.read_ms, "ms");
     report.Figure("no-change HotSync CPU, " + n, f.cpu_ms, "ms");
     report.Compare("no-change HotSync a database, " + n, PerItem(f.ms, databases), "stat walk",
                    PerItem(f.walk_ms, databases), "ms a database");

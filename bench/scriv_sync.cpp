@@ -4,7 +4,9 @@
 //     with the cost per document; in three categories) in step on both
 //     sides: loading the plug-in,
 //     listing and opening every handheld document, reading every desktop
-//     document's header, writing the sync state;
+//     document's header, writing the sync state; beside its peer in the
+//     same runs: every file of the run's home (the device folder, the desktop
+//     files, the state files) opened and its first 4 KB read;
 //   - a changed 1 MB text copied to the handheld (the desktop file read, its
 //     text escaped, cut into records and compressed, written to the device
 //     folder) and back (the handheld document read and expanded, the desktop
@@ -32,6 +34,7 @@
 
 #include "bench/english_text.h"
 #include "bench/lib/command_line.h"
+#include "bench/lib/read_walk.h"
 #include "bench/lib/report.h"
 #include "bench/lib/timing.h"
 #include "bench/lib/work_folder.h"
@@ -174,11 +177,18 @@ void NoChangeHotSync(const std::string& home, int documents, bench::Report& repo
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
   };
   std::vector<double> cpuMs;
-  const Timing sync = Time(sizes.runs, [&] {
+  bench::Samples wall, reads;
+  for (int i = 0; i < sizes.runs; ++i) {
     const double before = cpu();
+    const auto start = Clock::now();
     if (Run({"sync", "--device", device}) != 0) Fail("HotSync");
+    wall.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     cpuMs.push_back(cpu() - before);
-  });
+    const auto read = Clock::now();
+    const auto opened = bench::OpenAndReadWalk(home);
+    reads.Add(std::chrono::duration<double, std::milli>(Clock::now() - read).count());
+    if (opened.files < 2 * documents) Fail("the read walk missed files");
+  }
   std::ifstream log(home + "/HotSync/Bench/hotsync.log");
   const std::string text((std::istreambuf_iterator<char>(log)), {});
   const size_t at = text.rfind("--- HotSync");  // a log without one is reported below, not thrown
@@ -191,12 +201,13 @@ void NoChangeHotSync(const std::string& home, int documents, bench::Report& repo
       "CPU %.1f ms median (%d runs)\n",
       documents,
       sizes.documentSize == 4096 ? "4 KB" : (std::to_string(sizes.documentSize) + " bytes").c_str(),
-      sync.median, sync.best, Median(cpuMs), sizes.runs);
-  std::printf("  %.4f ms a document (CPU %.4f)\n", sync.median / documents,
-              Median(cpuMs) / documents);
+      wall.Median(), wall.Min(), Median(cpuMs), sizes.runs);
+  std::printf(
+      "  %.4f ms a document (CPU %.4f); every file opened and its first 4 KB read: %.2f ms\n",
+      wall.Median() / documents, Median(cpuMs) / documents, reads.Median());
   const std::string n = bench::Grouped(documents) + " documents";
-  report.Figure("no-change HotSync, " + n, sync.median, "ms");
-  report.Figure("no-change HotSync a document, " + n, sync.median / documents, "ms a document");
+  report.Compare("no-change HotSync, " + n, wall, "open+read 4 KB", reads, "ms");
+  report.Figure("no-change HotSync a document, " + n, wall.Median() / documents, "ms a document");
 }
 
 void OneMegabyte(const std::string& home, bench::Report& report) {

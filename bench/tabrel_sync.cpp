@@ -4,7 +4,10 @@
 //      measured on its own, with the cost per workbook), in step on the
 //      handheld and the desktop (three categories), from the start of the
 //      program to its end (loading the plug-in, listing and opening every
-//      database, reading every desktop file's header, writing the sync state).
+//      database, reading every desktop file's header, writing the sync state),
+//      beside its peer in the same runs: every file of the run's home (the
+//      device folder, the desktop files, the state files) opened and its
+//      first 4 KB read.
 //   2. A changed workbook of 10,000 cells converted each way, in process over a
 //      device folder: desktop file to handheld database (read the file, write
 //      every record and the block) and back (read every record, write the file
@@ -27,6 +30,7 @@
 #include <vector>
 
 #include "bench/lib/command_line.h"
+#include "bench/lib/read_walk.h"
 #include "bench/lib/report.h"
 #include "bench/lib/timing.h"
 #include "bench/lib/work_folder.h"
@@ -157,12 +161,17 @@ void NoChangeHotSync(const std::string& home, int workbooks, brevora::bench::Rep
   };
   std::vector<double> ms;
   std::vector<double> cpuMs;
+  brevora::bench::Samples reads;
   for (int i = 0; i < sizes.runs; ++i) {
     const double cpuBefore = cpu();
     const auto start = Clock::now();
     if (Run({"sync", "--device", device}) != 0) Fail("HotSync");
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     cpuMs.push_back(cpu() - cpuBefore);
+    const auto read = Clock::now();
+    const auto opened = brevora::bench::OpenAndReadWalk(home);
+    reads.Add(std::chrono::duration<double, std::milli>(Clock::now() - read).count());
+    if (opened.files < 2 * workbooks) Fail("the read walk missed files");
   }
   std::ifstream log(home + "/HotSync/Bench/hotsync.log");
   const std::string text((std::istreambuf_iterator<char>(log)), {});
@@ -182,10 +191,11 @@ void NoChangeHotSync(const std::string& home, int workbooks, brevora::bench::Rep
       "best; "
       "CPU %.1f ms median (%d runs)\n",
       workbooks, sizes.cells, Median(ms), ms.front(), Median(cpuMs), sizes.runs);
-  std::printf("  %.4f ms a workbook (CPU %.4f)\n", Median(ms) / workbooks,
-              Median(cpuMs) / workbooks);
+  std::printf(
+      "  %.4f ms a workbook (CPU %.4f); every file opened and its first 4 KB read: %.2f ms\n",
+      Median(ms) / workbooks, Median(cpuMs) / workbooks, reads.Median());
   const std::string n = brevora::bench::Grouped(workbooks) + " workbooks";
-  report.Figure("no-change HotSync, " + n, wall, "ms");
+  report.Compare("no-change HotSync, " + n, wall, "open+read 4 KB", reads, "ms");
   report.Figure("no-change HotSync a workbook, " + n, per, "ms a workbook");
 }
 

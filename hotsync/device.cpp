@@ -4,9 +4,11 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <vector>
 
 #include "hotsync/device_file_io.h"
 #include "hotsync/device_identity.h"
@@ -50,6 +52,52 @@ uint32_t PalmNow() { return dates::VbDateToPalm(dates::NowVbDate()); }
 bool IsDatabaseFile(std::string_view fileName) {
   const auto name = DatabaseNameOfFile(fileName);
   return name && IsDatabaseName(*name) && DatabaseFileName(*name) == fileName;
+}
+
+// The names in the folder `dir` but "." and ".."; false when it can't be listed.
+bool ListFolder(int dir, std::vector<std::string>& names) {
+  fs::UniqueFd dirFd(openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dirFd) return false;
+  fs::UniqueDir listing(fdopendir(dirFd.get()));
+  if (!listing) return false;
+  dirFd.release();  // the listing closes it
+  while (const dirent* e = readdir(listing.get())) {
+    const std::string_view name = e->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  return true;
+}
+
+// What killed runs left in a device folder: the temporary files of database
+// writes and of the identity's.
+std::array<fs::AbandonedKind, 2> Leftovers() {
+  return {{
+      {fs::TempNames::kHexThenTmp, IsDatabaseFile},
+      {fs::TempNames::kTmpThenRandom,
+       [](std::string_view target) { return target == kIdentityFileName; }},
+  }};
+}
+
+// A database file of the folder as DeviceDatabase::Open left it: its result
+// and, when it could be read, the database (its file let go).
+struct OpenedFile {
+  int32_t rc = kSyncErrIo;
+  std::unique_ptr<DeviceDatabase> db;
+};
+
+// Opens every file of `files` in the folder `dir`, the result of each in its
+// place.
+std::vector<OpenedFile> OpenAll(int dir, const std::vector<std::string>& files) {
+  std::vector<OpenedFile> opened(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    try {
+      opened[i].rc = DeviceDatabase::Open(dir, files[i], false, opened[i].db);
+      if (opened[i].rc == kSyncOk) opened[i].db->ReleaseFile(dir);
+    } catch (...) {
+      opened[i] = OpenedFile{};  // out of memory: taken for unreadable
+    }
+  }
+  return opened;
 }
 
 }  // namespace
@@ -102,30 +150,34 @@ SyncDbInfo Device::InfoOf(const DeviceDatabase& db) const {
 
 int32_t Device::LoadList() {
   if (listed_) return kSyncOk;
-  fs::UniqueFd dirFd(openat(folder_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!dirFd) return kSyncErrIo;
-  fs::UniqueDir dir(fdopendir(dirFd.get()));
-  if (!dir) return kSyncErrIo;
-  dirFd.release();  // the listing closes it
+  std::vector<std::string> names;
+  if (listing_) {
+    names = std::move(*listing_);
+    listing_.reset();
+  } else if (!ListFolder(folder_.get(), names)) {
+    return kSyncErrIo;
+  }
   std::vector<std::string> files;
-  while (const dirent* e = readdir(dir.get())) {
-    const std::string_view name = e->d_name;
-    if (!name.starts_with('.') && name.ends_with(kDatabaseExtension)) files.emplace_back(name);
+  for (std::string& name : names) {
+    if (!name.starts_with('.') && name.ends_with(kDatabaseExtension))
+      files.push_back(std::move(name));
   }
   std::sort(files.begin(), files.end());
 
+  std::vector<OpenedFile> opened = OpenAll(folder_.get(), files);
   list_.clear();
   byName_.clear();
   list_.reserve(files.size());
-  for (const std::string& file : files) {
+  byName_.reserve(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    std::string& file = files[i];
     Listed entry;
-    entry.fileName = file;
-    std::unique_ptr<DeviceDatabase> db;
-    const int32_t rc = DeviceDatabase::Open(folder_.get(), file, false, db);
+    std::unique_ptr<DeviceDatabase>& db = opened[i].db;
+    const int32_t rc = opened[i].rc;
     if (rc == kSyncErrNotFound) continue;  // removed meanwhile
-    if (rc == kSyncOk && !byName_.contains(db->name())) {
+    std::string name = rc == kSyncOk ? db->name() : std::string();
+    if (rc == kSyncOk && byName_.emplace(std::move(name), list_.size()).second) {
       entry.info = InfoOf(*db);
-      db->ReleaseFile(folder_.get());
       entry.read = std::move(db);
     } else {
       // Unreadable, or a second file holding a name already listed.
@@ -133,7 +185,7 @@ int32_t Device::LoadList() {
       CopyName(decoded && !decoded->empty() ? *decoded : file, entry.info.name);
       entry.info.state = kSyncDbDamaged;
     }
-    if (entry.info.state == 0) byName_.emplace(entry.read->name(), list_.size());
+    entry.fileName = std::move(file);
     list_.push_back(std::move(entry));
   }
   listed_ = true;
@@ -183,8 +235,11 @@ int32_t Device::Open(const std::string& name, int32_t mode, uint8_t& handle) {
   const auto at = Listing(name);
   if (!at) return kSyncErrNotFound;
   if (list_[*at].info.state == kSyncDbDamaged) return kSyncErrDamaged;
-  for (const auto& db : open_) {
-    if (db && db->name() == name) return kSyncErrAlreadyOpen;
+  // A database the listing still holds is not open.
+  if (!list_[*at].read) {
+    for (const auto& db : open_) {
+      if (db && db->name() == name) return kSyncErrAlreadyOpen;
+    }
   }
   const auto free = FreeHandle();
   if (!free) return kSyncErrTooManyOpen;
@@ -236,6 +291,11 @@ int32_t Device::Close(uint8_t handle) {
     const int32_t rc = db->Save(folder_.get(), !db->isNew(), PalmNow(), [this] { DieIfDying(); });
     if (rc != kSyncOk) return rc;
     Relist(*db);
+  } else if (const auto at = Listing(db->name()); at && !list_[*at].read) {
+    // Unchanged: what was read stays with the listing for the next open,
+    // which then reads nothing again.
+    db->ReleaseFile(folder_.get());
+    list_[*at].read = std::move(open_[handle]);
   }
   open_[handle].reset();
   return kSyncOk;
@@ -318,6 +378,7 @@ DeviceSession::DeviceSession(const std::string& folder, Faults faults) {
     RaiseError(kPathNotFound, "DeviceSession",
                "The device folder " + folder + " can't be opened: " + std::strerror(errno));
   TheDevice() = std::make_unique<Device>(std::move(fd), faults);
+  folder_ = folder;
 }
 
 DeviceSession::~DeviceSession() {
@@ -330,17 +391,27 @@ uint64_t DeviceSession::calls() const { return TheDevice()->calls(); }
 uint64_t DeviceSession::failures() const { return TheDevice()->failures(); }
 bool DeviceSession::faultReached() const { return TheDevice()->faultReached(); }
 
-std::size_t RemoveDeviceLeftovers(const std::string& folder) {
-  std::size_t removed = RemoveAbandonedWholeFiles(folder, IsDatabaseFile);
+std::size_t DeviceSession::RemoveLeftovers() {
+  Device& device = *TheDevice();
+  std::vector<std::string> names;
+  if (!ListFolder(device.folder(), names)) return 0;
+  std::size_t removed = 0;
   try {
-    removed += fs::RemoveAbandonedTemporaries(fs::SystemPath(folder), [](std::string_view target) {
-      return target == kIdentityFileName;
-    });
+    removed = fs::RemoveAbandonedTemporaries(fs::SystemPath(folder_), Leftovers(), names);
   } catch (const AutomationError&) {
-    // A folder name the code page can't hold never got an identity written
-    // (WriteIdentity refuses it): nothing of one to clear.
+    // A folder name the code page can't hold never got a database or an
+    // identity written through it: nothing of one to clear.
   }
+  device.TakeListing(std::move(names));
   return removed;
+}
+
+std::size_t RemoveDeviceLeftovers(const std::string& folder) {
+  try {
+    return fs::RemoveAbandonedTemporaries(fs::SystemPath(folder), Leftovers());
+  } catch (const AutomationError&) {
+    return 0;  // as above
+  }
 }
 
 }  // namespace brevora::hotsync

@@ -47,12 +47,21 @@ class DeviceSession {
   // left open; returns how many there were.
   std::size_t CloseLeftOpen();
 
+  // RemoveDeviceLeftovers for the session's folder, whose listing the
+  // session's database list is then made from: a HotSync lists the folder
+  // once. Call it holding the folder's RunLock, before the first Sync Manager
+  // call.
+  std::size_t RemoveLeftovers();
+
   // Sync Manager calls made so far, and whether the failing call was reached.
   uint64_t calls() const;
   // Calls so far that the handheld failed: the connection broke, it was full,
   // or its folder could not be read or written.
   uint64_t failures() const;
   bool faultReached() const;
+
+ private:
+  std::string folder_;
 };
 
 // Removes from the device folder `folder` (native path) what HotSyncs that

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 
 #include "hotsync/database_writer.h"
@@ -29,11 +30,12 @@ int32_t DeviceDatabase::Open(int dir, const std::string& fileName, bool writable
   if (!fd)
     return errno == ENOENT ? kSyncErrNotFound : errno == ELOOP ? kSyncErrDamaged : kSyncErrIo;
   // Most databases are read whole by the first read, which then also tells
-  // their size; larger ones are asked for it.
-  std::vector<uint8_t> prefix(kFirstRead);
+  // their size; larger ones are asked for it. The first read goes to the
+  // stack: only what the database keeps is copied out of it.
+  std::array<uint8_t, kFirstRead> first;
   ssize_t got = -1;
   do {
-    got = pread(fd.get(), prefix.data(), prefix.size(), 0);
+    got = pread(fd.get(), first.data(), first.size(), 0);
   } while (got < 0 && errno == EINTR);
   if (got < 0) return errno == EISDIR || errno == ESPIPE ? kSyncErrDamaged : kSyncErrIo;
   uint64_t fileSize = static_cast<uint64_t>(got);
@@ -43,14 +45,17 @@ int32_t DeviceDatabase::Open(int dir, const std::string& fileName, bool writable
     fileSize = static_cast<uint64_t>(st.st_size);
     if (!S_ISREG(st.st_mode) || fileSize < kFirstRead) return kSyncErrDamaged;
   }
-  prefix.resize(static_cast<std::size_t>(std::min(fileSize, kFirstRead)));
+  std::span<const uint8_t> prefix(first.data(), static_cast<std::size_t>(got));
   if (prefix.size() < database_format::kHeaderSize) return kSyncErrDamaged;
   const uint64_t needed = DatabaseReader::PrefixSize(DatabaseReader::ParseHeader(prefix));
   if (needed > fileSize) return kSyncErrDamaged;
+  std::vector<uint8_t> longer;  // the prefix when the first read did not hold it
   if (needed > prefix.size()) {
-    const std::size_t had = prefix.size();
-    prefix.resize(static_cast<std::size_t>(needed));
-    if (ReadAt(fd.get(), had, std::span(prefix).subspan(had)) != kSyncOk) return kSyncErrIo;
+    longer.resize(static_cast<std::size_t>(needed));
+    std::copy(prefix.begin(), prefix.end(), longer.begin());
+    if (ReadAt(fd.get(), prefix.size(), std::span(longer).subspan(prefix.size())) != kSyncOk)
+      return kSyncErrIo;
+    prefix = longer;
   }
   const auto layout = DatabaseReader::Parse(prefix, fileSize);
   if (!layout) return kSyncErrDamaged;
@@ -63,12 +68,12 @@ int32_t DeviceDatabase::Open(int dir, const std::string& fileName, bool writable
   db->writable_ = writable;
   db->header_ = layout->header;
   auto readBlock = [&](const ByteRange& range, std::vector<uint8_t>& block) -> int32_t {
-    block.resize(static_cast<std::size_t>(range.size()));
     if (range.end <= prefix.size()) {
-      std::copy(prefix.begin() + static_cast<std::ptrdiff_t>(range.begin),
-                prefix.begin() + static_cast<std::ptrdiff_t>(range.end), block.begin());
+      block.assign(prefix.begin() + static_cast<std::ptrdiff_t>(range.begin),
+                   prefix.begin() + static_cast<std::ptrdiff_t>(range.end));
       return kSyncOk;
     }
+    block.resize(static_cast<std::size_t>(range.size()));
     return ReadAt(fd.get(), range.begin, block);
   };
   if (readBlock(layout->appInfo, db->appInfo_) != kSyncOk) return kSyncErrIo;
@@ -119,6 +124,7 @@ void DeviceDatabase::SetSortInfo(std::span<const uint8_t> bytes) {
 void DeviceDatabase::ReleaseFile(int dir) {
   fd_.reset();
   dir_ = dir;
+  for (Record& r : records_) r.data.reset();
 }
 
 DeviceDatabase::RecordInfo DeviceDatabase::Info(std::size_t index) const {

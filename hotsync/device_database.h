@@ -47,8 +47,10 @@ class DeviceDatabase {
   // Made by Empty and not saved yet: no file of it exists.
   bool isNew() const { return new_; }
   // Lets the file go until a record is read (the file is then opened again
-  // from `dir`): a listed database keeps what was read without holding a
-  // descriptor.
+  // from `dir`): a listed database keeps its header, its blocks and its
+  // record list without holding a descriptor. The records' data read so far
+  // goes too, so that they are read again from the file as it is then. For a
+  // database without changes.
   void ReleaseFile(int dir);
 
   // Blocks; empty when absent. Setting a block to what it holds changes nothing.

@@ -5,10 +5,10 @@
 // Every operation returns a Sync Manager code (sync_manager.h).
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "hotsync/device.h"
@@ -41,6 +41,10 @@ class Device {
   SyncDbInfo InfoOf(const DeviceDatabase& db) const;
 
   std::size_t CloseAll();
+  int folder() const { return folder_.get(); }
+  // The names of the folder as DeviceSession::RemoveLeftovers listed it, for
+  // the database list to be made from instead of a listing of its own.
+  void TakeListing(std::vector<std::string> names) { listing_ = std::move(names); }
   uint64_t calls() const { return calls_; }
   uint64_t failures() const { return failures_; }
   bool faultReached() const { return faultReached_; }
@@ -75,8 +79,9 @@ class Device {
   uint64_t roomTaken_ = 0;
   std::array<std::unique_ptr<DeviceDatabase>, 256> open_;  // by handle; 0 unused
   bool listed_ = false;
+  std::optional<std::vector<std::string>> listing_;  // see TakeListing
   std::vector<Listed> list_;
-  std::map<std::string, std::size_t> byName_;  // into list_
+  std::unordered_map<std::string, std::size_t> byName_;  // into list_
   int32_t nextConduit_ = 1;
   std::vector<int32_t> conduits_;
 };

@@ -3,9 +3,10 @@
 # with its best, median and worst run and, where a peer was measured in the same run
 # (LZ4 and zstd beside PalmDOC, on generated text and on the licence texts of
 # /usr/share/common-licenses when the system has them, read() beside the
-# database read, a stat walk
-# beside the HotSync, write+fsync+rename beside the import), the peer's figure
-# and the speed against it (above 1: faster than the peer).
+# database read, every file of its home opened and its first 4 KB read beside
+# each no-change HotSync (and a stat walk beside its cost per database),
+# write+fsync+rename beside the import), the peer's figure and the speed
+# against it (above 1: faster than the peer).
 #   scripts/bench.sh [--quick] [--build DIR]
 #     --quick      smaller sizes and fewer rounds (a minute or two)
 #     --build DIR  the build tree with the programs (default: build)
@@ -14,7 +15,7 @@
 # when it ends, however it ends.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-usage() { sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; }
+usage() { sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; }
 quick=0
 build="$root/build"
 while [ $# -gt 0 ]; do

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <map>
 
 #include "conduits/framework/conduit_log.h"
 #include "conduits/framework/local_file.h"
@@ -78,7 +80,8 @@ bool Run(const Product& p, const SyncProperties& properties, RunErrors& errors) 
   bool newDesktop = saved && saved->pendingNewDesktop != 0;
   const auto folder = GetUserFolder(p, properties, newDesktop);
   if (!folder) return false;
-  RemoveAbandonedDesktopWrites(p, *folder);
+  std::map<std::string, fs::FolderListing> listings;  // the category folders', read once
+  RemoveAbandonedDesktopWrites(p, *folder, &listings);
 
   SyncMode mode = SyncMode::Synchronize;
   bool slow = false;
@@ -90,29 +93,54 @@ bool Run(const Product& p, const SyncProperties& properties, RunErrors& errors) 
   }
   const int32_t prevail = GetSyncPrevail(p);
 
-  // What this run is to do is saved before it does anything, so that a run
-  // that breaks off is repeated by the next one.
+  // What this run is to do is saved before it changes anything, so that a run
+  // that breaks off is repeated by the next one. Unless the categories need
+  // work, it is saved before the categories are made to agree; when both sides
+  // have the same categories already (and nothing else of this run has
+  // changed), only just before the first change of a file: a run that finds
+  // nothing to change then writes nothing at all.
   SyncState pending = saved.value_or(SyncState{});
   if (newDesktop) pending.pendingNewDesktop = 1;
   pending.pendingMode = static_cast<uint16_t>(mode);
   pending.pendingSlow = slow ? 1 : 0;
-  if (!main.WriteSyncState(pending)) return false;
-
   Synchronizer sync(p, errors);
-  bool ok = sync.BuildLists(*folder, main);
+  sync.UseListings(std::move(listings));
+  const bool listed = sync.BuildLists(*folder, main);
+  const bool inStep = listed && saved && !newDesktop && sync.categoriesInStep();
+  if (!inStep && !main.WriteSyncState(pending)) return false;
+
+  bool ok = listed;
   if (ok) {
     sync.ApplyMode(mode);
     ok = sync.SyncCategories(main);
   }
+  // Categories in step leave the category block as it was; should the block
+  // have changed all the same (or a step have failed), the pending state goes
+  // with it, as when the categories need work.
+  bool pendingWritten = !inStep;
+  if (inStep && (!ok || main.categoriesChanged())) {
+    if (!main.WriteSyncState(pending)) ok = false;
+    pendingWritten = true;
+  }
   if (!main.Close()) ok = false;
   if (!ok) return false;
+  const auto writePending = [&] {
+    pendingWritten = true;
+    if (!main.Open(p.mainDatabase, "")) return false;
+    const bool written = main.WriteSyncState(pending);
+    return main.Close() && written;
+  };
   const bool firstSync = !(saved && saved->syncedBefore != 0);
-  if (!sync.SyncFiles(main, mode, prevail, slow, firstSync)) return false;
+  if (!sync.SyncFiles(main, mode, prevail, slow, firstSync,
+                      pendingWritten ? std::function<bool()>() : writePending)) {
+    return false;
+  }
 
-  if (!main.Open(p.mainDatabase, "")) return false;
   SyncState done;
   done.syncedBefore = 1;
   done.reserved = pending.reserved;
+  if (!pendingWritten && saved == done) return true;  // nothing changed, nothing to write
+  if (!main.Open(p.mainDatabase, "")) return false;
   const bool written = main.WriteSyncState(done);
   return main.Close() && written;
 }

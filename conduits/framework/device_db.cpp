@@ -1,5 +1,6 @@
 #include "conduits/framework/device_db.h"
 
+#include <array>
 #include <cstring>
 
 #include "hotsync/sync_manager.h"
@@ -66,17 +67,20 @@ bool RecordDatabase::Delete() {
 }
 
 std::optional<std::vector<uint8_t>> RecordDatabase::ReadBlock(bool appInfo) {
-  std::vector<uint8_t> bytes(kFirstBlockRead);
-  SyncBlock block{handle_, bytes.data(), static_cast<uint16_t>(bytes.size()), 0};
+  // Most blocks fit the first read, made into a buffer on the stack.
+  std::array<uint8_t, kFirstBlockRead> first;
+  SyncBlock block{handle_, first.data(), static_cast<uint16_t>(first.size()), 0};
   int32_t rc = appInfo ? SyncReadDBAppInfoBlock(&block) : SyncReadDBSortInfoBlock(&block);
   if (rc == kSyncErrBufferTooSmall) {
-    bytes.resize(block.bytesRead);
+    std::vector<uint8_t> bytes(block.bytesRead);
     block = SyncBlock{handle_, bytes.data(), static_cast<uint16_t>(bytes.size()), 0};
     rc = appInfo ? SyncReadDBAppInfoBlock(&block) : SyncReadDBSortInfoBlock(&block);
+    if (!Check(rc)) return std::nullopt;
+    bytes.resize(block.bytesRead);
+    return bytes;
   }
   if (!Check(rc)) return std::nullopt;
-  bytes.resize(block.bytesRead);
-  return bytes;
+  return std::vector<uint8_t>(first.begin(), first.begin() + block.bytesRead);
 }
 
 bool RecordDatabase::WriteBlock(bool appInfo, const std::vector<uint8_t>& bytes) {

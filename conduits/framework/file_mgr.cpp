@@ -42,12 +42,18 @@ void LogNotConverted(const Product& product, const std::string& office,
 }  // namespace
 
 FilePlan::FilePlan(const Product& product, std::string userFolder, const MainDatabase& main,
-                   RunErrors& errors)
+                   RunErrors& errors, std::function<bool()> beforeFirstChange)
     : product_(product),
       folder_(std::move(userFolder)),
       main_(main),
       errors_(errors),
-      refused_(main.refused()) {}
+      refused_(main.refused()),
+      beforeFirstChange_(std::move(beforeFirstChange)) {}
+
+bool FilePlan::BeforeChange() {
+  if (!beforeFirstChangeRan_) beforeFirstChangeRan_ = !beforeFirstChange_ || beforeFirstChange_();
+  return *beforeFirstChangeRan_;
+}
 
 std::string FilePlan::DesktopPath(const std::string& category, const std::string& name) const {
   return fs::JoinPath(fs::JoinPath(folder_, category), name + product_.extension);
@@ -67,13 +73,28 @@ bool FilePlan::LinkedFileIsNewer(const LinkInfo& link) const {
   return Seconds(link.date) < Seconds(fs::FileDateTime(link.path));
 }
 
-void FilePlan::CollectFiles(const std::string& category) {
+std::string FilePlan::NameRefusal(const std::string& name, const std::string& category) const {
   const Product& p = product_;
+  if (!IsProductFileName(p, name))
+    return "this name can't be a handheld database name -- left as it is.";
+  if (IsReservedName(p, name) || main_.foreign().contains(name))
+    return "another database holds this name on the handheld -- left as it is on both sides.";
+  if (const auto it = entries_.find(name); it != entries_.end() && it->second.local) {
+    return "there is a file of this name in the categories " + it->second.localCategory + " and " +
+           category + " -- both were left as they are.";
+  }
+  return {};
+}
+
+void FilePlan::CollectFiles(const std::string& category, const fs::FolderListing* listing) {
+  const Product& p = product_;
+  const std::string categoryFolder = fs::JoinPath(folder_, category);
   std::vector<std::string> files;
   std::vector<std::string> unrepresentable;
   try {
-    files = fs::ListFolder(fs::JoinPath(folder_, category), fs::ListKind::Files, p.extension,
-                           &unrepresentable);
+    files = listing ? fs::ListFolder(*listing, fs::ListKind::Files, p.extension, &unrepresentable)
+                    : fs::ListFolder(categoryFolder, fs::ListKind::Files, p.extension,
+                                     &unrepresentable);
   } catch (const AutomationError&) {
     errors_.Refuse("The category folder " + category +
                    " can't be read -- its files were left as they are.");
@@ -84,21 +105,11 @@ void FilePlan::CollectFiles(const std::string& category) {
   for (const std::string& file : files) {
     const std::string name = file.substr(0, file.size() - p.extension.size());
     if (refused_.contains(name)) continue;
-    if (!IsProductFileName(p, name)) {
-      Refuse(name, "this name can't be a handheld database name -- left as it is.");
+    if (const std::string why = NameRefusal(name, category); !why.empty()) {
+      Refuse(name, why);
       continue;
     }
-    if (IsReservedName(p, name) || main_.foreign().contains(name)) {
-      Refuse(name,
-             "another database holds this name on the handheld -- left as it is on both sides.");
-      continue;
-    }
-    if (const auto it = entries_.find(name); it != entries_.end() && it->second.local) {
-      Refuse(name, "there is a file of this name in the categories " + it->second.localCategory +
-                       " and " + category + " -- both were left as they are.");
-      continue;
-    }
-    const std::string path = DesktopPath(category, name);
+    const std::string path = fs::JoinPath(categoryFolder, name + p.extension);  // DesktopPath
     const auto header = p.classes->ReadDesktopHeader(path);
     if (!header) {
       LogHotSync(product_, "Could not read header for:" + name);
@@ -113,7 +124,7 @@ void FilePlan::CollectFiles(const std::string& category) {
       const LinkInfo& link = *header->link;
       if (!fs::FileExists(link.path)) {
         LogHotSync(product_, "Linked file '" + link.path + "' was not found.");
-      } else if (LinkedFileIsNewer(link)) {
+      } else if (LinkedFileIsNewer(link) && BeforeChange()) {
         const auto bridge = p.classes->MakeBridge();
         converted = bridge && bridge->OfficeToDesktop(link.path, path, "1");
         if (!converted) LogNotConverted(p, link.path, bridge.get());
@@ -128,7 +139,7 @@ void FilePlan::CollectFiles(const std::string& category) {
     e.localVersion = header->version;
   }
   for (const HandheldEntry& h : main_.handhelds()) {
-    if (h.name.empty() || refused_.contains(h.name) || !text::EqualsNoCase(h.category, category))
+    if (!text::EqualsNoCase(h.category, category) || h.name.empty() || refused_.contains(h.name))
       continue;
     FileEntry& e = entries_[h.name];
     e.name = h.name;
@@ -267,6 +278,11 @@ bool FilePlan::CopyToDesktop(FileEntry& e) {
 }
 
 bool FilePlan::Apply() {
+  // Every entry left after the comparison is copied or deleted somewhere.
+  if ((!entries_.empty() || beforeFirstChangeRan_.has_value()) && !BeforeChange()) {
+    compared_ = false;
+    return false;
+  }
   bool run = true;
   try {
     for (auto it = entries_.begin(); run && it != entries_.end(); ++it) {

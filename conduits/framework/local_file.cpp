@@ -1,11 +1,13 @@
 #include "conduits/framework/local_file.h"
 
+#include <span>
 #include <vector>
 
 #include "conduits/framework/conduit_log.h"
 #include "conduits/framework/modified_line.h"
 #include "conduits/framework/product.h"
 #include "platform/error/error.h"
+#include "platform/fs/atomic_file.h"
 #include "platform/fs/file_error.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
@@ -91,19 +93,29 @@ std::optional<DesktopProductFile::ModifiedLines> DesktopProductFile::ReadModifie
   return ModifiedLines{*flag, std::string(version)};
 }
 
-std::size_t RemoveAbandonedDesktopWrites(const Product& product, const std::string& userFolder) {
+std::size_t RemoveAbandonedDesktopWrites(const Product& product, const std::string& userFolder,
+                                         std::map<std::string, fs::FolderListing>* listings) {
   const std::string& extension = product.extension;
-  const auto ours = [&](std::string_view target) {
-    return target.size() > extension.size() &&
-           text::EqualsNoCase(target.substr(target.size() - extension.size()), extension);
-  };
+  const fs::AbandonedKind ours{
+      fs::TempNames::kTmpThenRandom, [&](std::string_view target) {
+        return target.size() > extension.size() &&
+               text::EqualsNoCase(target.substr(target.size() - extension.size()), extension);
+      }};
   std::size_t removed = 0;
+  std::vector<std::string> categories;
   try {
-    for (const std::string& category : fs::ListFolder(userFolder, fs::ListKind::Folders)) {
-      removed += fs::RemoveAbandonedTemporaries(fs::JoinPath(userFolder, category), ours);
-    }
+    categories = fs::ListFolder(userFolder, fs::ListKind::Folders);
   } catch (const AutomationError&) {
     // A folder that can't be listed: what it holds is the run's to report.
+  }
+  for (const std::string& category : categories) {
+    try {
+      fs::FolderListing listing = fs::ReadFolderListing(fs::JoinPath(userFolder, category));
+      removed += fs::RemoveAbandonedTemporaries(listing.folder, std::span(&ours, 1), listing.names);
+      if (listings) listings->insert_or_assign(category, std::move(listing));
+    } catch (...) {
+      // Nothing of it can be swept; its files are the run's to report.
+    }
   }
   return removed;
 }

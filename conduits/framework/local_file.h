@@ -22,10 +22,12 @@
 // which were killed left.
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/fs/files.h"
 #include "platform/text/line_reader.h"
 
 namespace brevora::conduit {
@@ -107,7 +109,12 @@ class DesktopProductFile {
 // product files (the product's extension) whose writers were killed: never a
 // live writer's (the desktop window may be saving), never any other file.
 // Run it at the start of a run. Returns how many were removed.
-std::size_t RemoveAbandonedDesktopWrites(const Product& product, const std::string& userFolder);
+// `listings`, when given, receives each category folder's listing, by the
+// folder's name, for the run to take its files from instead of listing the
+// folder again.
+std::size_t RemoveAbandonedDesktopWrites(
+    const Product& product, const std::string& userFolder,
+    std::map<std::string, fs::FolderListing>* listings = nullptr);
 
 // The text of a desktop file, line by line, each line ended by CR LF.
 class LocalFileWriter {

@@ -1,6 +1,7 @@
 #include "conduits/framework/main_db.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -33,8 +34,11 @@ bool IsReservedName(const Product& p, std::string_view name) {
 
 bool IsProductFileName(const Product& product, std::string_view name) {
   if (name.size() > 31 || !fs::IsPlainName(name)) return false;
-  return name.find_first_of(product.refusedNameCharacters) == std::string_view::npos &&
-         name.find('\\') == std::string_view::npos;
+  std::array<bool, 256> refused{};
+  for (const char c : product.refusedNameCharacters) refused[static_cast<unsigned char>(c)] = true;
+  refused['\\'] = true;
+  return std::none_of(name.begin(), name.end(),
+                      [&](char c) { return refused[static_cast<unsigned char>(c)]; });
 }
 
 std::optional<bool> NameIsOurs(const Product& product, const std::string& name) {
@@ -78,6 +82,7 @@ bool MainDatabase::ReadAppInfo() {
   const auto block = CategoryBlock::Parse(*bytes);
   if (!block) return false;
   categories_ = *block;
+  readBlock_ = std::move(*bytes);
   return true;
 }
 

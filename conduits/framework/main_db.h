@@ -66,6 +66,8 @@ class MainDatabase : public RecordDatabase {
   // the main database (a desktop file of such a name is never copied over them).
   const std::set<std::string>& foreign() const { return foreign_; }
 
+  // Whether the categories differ from the block as it was last read.
+  bool categoriesChanged() const { return categories_.Bytes() != readBlock_; }
   CategoryBlock& categories() { return categories_; }
   const CategoryBlock& categories() const { return categories_; }
   std::string CategoryName(uint8_t id) const;
@@ -74,6 +76,7 @@ class MainDatabase : public RecordDatabase {
  private:
   const Product& product_;
   CategoryBlock categories_ = CategoryBlock::Defaults();
+  std::vector<uint8_t> readBlock_;  // the category block as ReadAppInfo found it
   std::vector<HandheldEntry> handhelds_;
   std::set<std::string> refused_;
   std::set<std::string> foreign_;

@@ -29,6 +29,7 @@ bool IsOwnFolder(const Product& product, const std::string& name) {
 
 bool Synchronizer::BuildLists(const std::string& folder, const MainDatabase& main) {
   folder_ = folder;
+  inStep_ = false;
   categories_.clear();
   refusedFolders_.clear();
   refusedLabels_.clear();
@@ -72,6 +73,9 @@ bool Synchronizer::BuildLists(const std::string& folder, const MainDatabase& mai
     e.directory = true;
     e.remote = true;
   }
+  inStep_ = std::all_of(categories_.begin(), categories_.end(), [](const auto& category) {
+    return category.second.local && category.second.remote;
+  });
   return true;
 }
 
@@ -165,8 +169,8 @@ bool Synchronizer::SyncCategories(MainDatabase& main) {
 }
 
 bool Synchronizer::SyncFiles(const MainDatabase& main, SyncMode mode, int32_t prevail, bool slow,
-                             bool firstSync) {
-  FilePlan files(product_, folder_, main, errors_);
+                             bool firstSync, const std::function<bool()>& beforeFirstChange) {
+  FilePlan files(product_, folder_, main, errors_, beforeFirstChange);
   // What lies in a category left alone stays alone on both sides.
   for (const std::string& name : refusedFolders_) {
     try {
@@ -190,7 +194,9 @@ bool Synchronizer::SyncFiles(const MainDatabase& main, SyncMode mode, int32_t pr
     }
   }
   for (const auto& [name, e] : categories_) {
-    if (e.local && e.remote) files.CollectFiles(e.name);
+    if (!(e.local && e.remote)) continue;
+    const auto listing = listings_.find(e.name);
+    files.CollectFiles(e.name, listing == listings_.end() ? nullptr : &listing->second);
   }
   files.Compare(mode, prevail, slow, firstSync);
   return files.Apply();

@@ -379,7 +379,7 @@ int Sync(const SyncOptions& options, std::FILE* err) {
     // clears what killed runs left.
     const auto deviceLock = RunLock::TryTake(options.device);
     if (!deviceLock) return Busy(err, "Another HotSync of this handheld is running.");
-    RemoveDeviceLeftovers(options.device);
+    session.RemoveLeftovers();
     const std::optional<DeviceIdentity> identity = ReadIdentity(options.device);
     const PalmUser user = SyncedUser(options, identity);
     const std::string userFolder = MakeUserFolder(user);

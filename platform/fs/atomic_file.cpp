@@ -213,22 +213,42 @@ bool RemoveAbandonedFile(std::string_view path) {
 std::size_t RemoveAbandonedTemporaries(std::string_view folder,
                                        const std::function<bool(std::string_view target)>& whose,
                                        TempNames names) {
-  std::vector<std::string> found;
+  const AbandonedKind kind{names, whose};
+  return RemoveAbandonedTemporaries(folder, std::span(&kind, 1));
+}
+
+std::size_t RemoveAbandonedTemporaries(std::string_view folder,
+                                       std::span<const AbandonedKind> kinds) {
+  std::vector<std::string> names;
+  try {
+    const UniqueDir dir(opendir(NativePath(folder).c_str()));
+    if (!dir) return 0;
+    while (const dirent* e = readdir(dir.get())) {
+      if (e->d_name[0] == '.') names.emplace_back(e->d_name);  // every temporary name is hidden
+    }
+  } catch (...) {
+    return 0;
+  }
+  return RemoveAbandonedTemporaries(folder, kinds, names);
+}
+
+std::size_t RemoveAbandonedTemporaries(std::string_view folder,
+                                       std::span<const AbandonedKind> kinds,
+                                       const std::vector<std::string>& names) {
   try {
     const std::string native = NativePath(folder);
-    {
-      const UniqueDir dir(opendir(native.c_str()));
-      if (!dir) return 0;
-      while (const dirent* e = readdir(dir.get())) {
-        const auto target = TemporaryTarget(e->d_name, names);
+    std::size_t removed = 0;
+    for (const std::string& name : names) {
+      if (!name.starts_with('.')) continue;
+      for (const AbandonedKind& kind : kinds) {
+        const auto target = TemporaryTarget(name, kind.names);
         if (!target) continue;
         const auto cp = text::Utf8ToCpExact(*target);
-        if (cp && whose(*cp)) found.emplace_back(e->d_name);
+        if (cp && kind.whose(*cp)) {
+          if (RemoveAbandonedFile(SystemPath(native + "/" + name))) ++removed;
+          break;
+        }
       }
-    }
-    std::size_t removed = 0;
-    for (const std::string& name : found) {
-      if (RemoveAbandonedFile(SystemPath(native + "/" + name))) ++removed;
     }
     return removed;
   } catch (...) {

@@ -20,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/fs/unique_fd.h"
 
@@ -116,5 +117,21 @@ bool RemoveAbandonedFile(std::string_view path);
 std::size_t RemoveAbandonedTemporaries(std::string_view folder,
                                        const std::function<bool(std::string_view target)>& whose,
                                        TempNames names = TempNames::kTmpThenRandom);
+
+// The temporary files of one scheme that a sweep removes: those whose target
+// name `whose` accepts.
+struct AbandonedKind {
+  TempNames names;
+  std::function<bool(std::string_view target)> whose;
+};
+// The same over a folder that holds the temporary files of several writers,
+// listed once: a file is removed when any of the kinds takes it.
+std::size_t RemoveAbandonedTemporaries(std::string_view folder,
+                                       std::span<const AbandonedKind> kinds);
+// The same over `names`, the names of a listing of `folder` that the caller
+// made (native, as the folder holds them; any that no kind takes are passed by).
+std::size_t RemoveAbandonedTemporaries(std::string_view folder,
+                                       std::span<const AbandonedKind> kinds,
+                                       const std::vector<std::string>& names);
 
 }  // namespace brevora::fs

@@ -33,6 +33,32 @@ bool ListingOrder(const std::string& a, const std::string& b) {
   return c != 0 ? c < 0 : a < b;
 }
 
+// Sorts `names` in ListingOrder, each name folded once and the folded bytes
+// compared (a listing may hold thousands of names).
+void SortForListing(std::vector<std::string>& names) {
+  std::vector<std::pair<std::string, std::size_t>> keyed;  // folded name, index
+  keyed.reserve(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) keyed.emplace_back(text::LCase(names[i]), i);
+  std::sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+    const int c = a.first.compare(b.first);
+    return c != 0 ? c < 0 : names[a.second] < names[b.second];
+  });
+  std::vector<std::string> sorted;
+  sorted.reserve(names.size());
+  for (const auto& [key, index] : keyed) sorted.push_back(std::move(names[index]));
+  names = std::move(sorted);
+}
+
+// Whether `name` has the extension `extension` (".tbr"), without regard to
+// case: EqualsNoCase(ExtensionPart(name), extension), without making either.
+bool HasExtension(std::string_view name, std::string_view extension) {
+  const bool simple = extension.size() > 1 && extension[0] == '.' &&
+                      extension.find_first_of("./\\", 1) == std::string_view::npos;
+  if (!simple) return text::EqualsNoCase(ExtensionPart(name), extension);
+  return name.size() >= extension.size() &&
+         text::EqualsNoCase(name.substr(name.size() - extension.size()), extension);
+}
+
 std::string NativeFolderOf(const std::string& native) {
   const size_t slash = native.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -74,19 +100,37 @@ uint64_t FileSize(std::string_view path) {
 std::vector<std::string> ListFolder(std::string_view folder, ListKind kind,
                                     std::string_view extension,
                                     std::vector<std::string>* unrepresentable) {
-  const std::string native = NativePath(folder);
-  UniqueDir dir(opendir(native.c_str()));
+  return ListFolder(ReadFolderListing(folder), kind, extension, unrepresentable);
+}
+
+FolderListing ReadFolderListing(std::string_view folder) {
+  FolderListing listing{std::string(folder), {}, {}};
+  UniqueDir dir(opendir(NativePath(folder).c_str()));
   if (!dir) RaiseErrno(errno, true);
-  std::vector<std::string> names;
-  while (dirent* entry = readdir(dir.get())) {
+  while (const dirent* entry = readdir(dir.get())) {
     const std::string_view raw = entry->d_name;
+    if (raw == "." || raw == "..") continue;
+    listing.names.emplace_back(raw);
+    listing.types.push_back(entry->d_type);
+  }
+  return listing;
+}
+
+std::vector<std::string> ListFolder(const FolderListing& listing, ListKind kind,
+                                    std::string_view extension,
+                                    std::vector<std::string>* unrepresentable) {
+  std::string native;  // of the folder, for the entries whose type needs a stat
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < listing.names.size(); ++i) {
+    const std::string_view raw = listing.names[i];
     if (raw.empty() || raw[0] == '.') continue;
     bool isDir;
-    if (entry->d_type == DT_DIR || entry->d_type == DT_REG) {
-      isDir = entry->d_type == DT_DIR;
+    if (listing.types[i] == DT_DIR || listing.types[i] == DT_REG) {
+      isDir = listing.types[i] == DT_DIR;
     } else {  // unknown type or a symbolic link: follow it
+      if (native.empty()) native = NativePath(listing.folder);
       struct stat st {};
-      if (fstatat(dirfd(dir.get()), entry->d_name, &st, 0) != 0) continue;
+      if (stat((native + "/" + std::string(raw)).c_str(), &st) != 0) continue;
       if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
       isDir = S_ISDIR(st.st_mode);
     }
@@ -96,14 +140,14 @@ std::vector<std::string> ListFolder(std::string_view folder, ListKind kind,
     if (!name) {
       // The extensions asked for are ASCII, whose bytes are the same in the
       // folder's names whatever the rest of a name holds.
-      if (unrepresentable && (!filtered || text::EqualsNoCase(ExtensionPart(raw), extension)))
+      if (unrepresentable && (!filtered || HasExtension(raw, extension)))
         unrepresentable->emplace_back(raw);
       continue;
     }
-    if (filtered && !text::EqualsNoCase(ExtensionPart(*name), extension)) continue;
+    if (filtered && !HasExtension(*name, extension)) continue;
     names.push_back(std::move(*name));
   }
-  std::sort(names.begin(), names.end(), ListingOrder);
+  SortForListing(names);
   return names;
 }
 

@@ -43,6 +43,20 @@ enum class ListKind { Files, Folders };
 std::vector<std::string> ListFolder(std::string_view folder, ListKind kind,
                                     std::string_view extension = {},
                                     std::vector<std::string>* unrepresentable = nullptr);
+// Every name of `folder` (hidden ones too, but "." and "..") with the type
+// the listing gave it (a dirent d_type), as one listing read them, for a
+// caller that takes two things from one listing (ListFolder below, a sweep of
+// temporary files). Raises as ListFolder.
+struct FolderListing {
+  std::string folder;              // system path
+  std::vector<std::string> names;  // native, as the folder holds them
+  std::vector<unsigned char> types;
+};
+FolderListing ReadFolderListing(std::string_view folder);
+// ListFolder's answer from `listing`.
+std::vector<std::string> ListFolder(const FolderListing& listing, ListKind kind,
+                                    std::string_view extension = {},
+                                    std::vector<std::string>* unrepresentable = nullptr);
 // One entry of a folder as the folder itself holds it (a symbolic link is a
 // link, whatever it points to).
 enum class EntryType { File, Folder, Link, Other };

@@ -61,6 +61,10 @@ std::string UserRoot(const char* xdgVariable, const char* homeFallback) {
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 std::string NativePath(std::string_view systemPath) {
+  // Most paths hold neither a backslash nor a byte beyond ASCII: they are
+  // their own native form.
+  if (systemPath.find('\\') == std::string_view::npos && text::IsAscii(systemPath))
+    return std::string(systemPath);
   std::string path(systemPath);
   for (char& c : path) {
     if (c == '\\') c = '/';
@@ -87,9 +91,10 @@ std::string FolderPart(std::string_view path) {
 }
 
 std::string ExtensionPart(std::string_view path) {
-  const std::string name = FileNamePart(path);
-  const size_t dot = name.rfind('.');
-  return dot == std::string::npos ? std::string() : name.substr(dot);
+  // The last dot, unless a separator comes after it.
+  const size_t last = path.find_last_of("./\\");
+  if (last == std::string_view::npos || path[last] != '.') return {};
+  return std::string(path.substr(last));
 }
 
 std::string PathPartOrWhole(std::string_view path) {
@@ -118,7 +123,9 @@ std::string StripQuotes(std::string_view text) {
 
 std::string JoinPath(std::string_view folder, std::string_view name) {
   while (!name.empty() && IsSeparator(name.front())) name.remove_prefix(1);
-  std::string out(folder);
+  std::string out;
+  out.reserve(folder.size() + 1 + name.size());
+  out.append(folder);
   if (!out.empty() && !IsSeparator(out.back())) out.push_back('/');
   out.append(name);
   return out;
@@ -134,7 +141,7 @@ bool IsPlainName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
   for (char c : name) {
     const auto byte = static_cast<unsigned char>(c);
-    if (IsSeparator(c) || byte < 0x20 || byte == 0x7F) return false;
+    if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F) return false;  // IsSeparator
   }
   return true;
 }

@@ -1,9 +1,11 @@
 #include "platform/text/case.h"
 
+#include <array>
+
 namespace brevora::text {
 namespace {
 
-unsigned char Lower(unsigned char c) {
+constexpr unsigned char LowerOf(unsigned char c) {
   if (c >= 'A' && c <= 'Z') return c + 32;
   if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;  // not the multiplication sign
   switch (c) {
@@ -19,6 +21,16 @@ unsigned char Lower(unsigned char c) {
       return c;
   }
 }
+
+// LowerOf of every byte: comparisons fold a byte with one look-up (listings
+// sort thousands of names with them).
+constexpr std::array<unsigned char, 256> kLower = [] {
+  std::array<unsigned char, 256> table{};
+  for (int c = 0; c < 256; ++c) table[c] = LowerOf(static_cast<unsigned char>(c));
+  return table;
+}();
+
+unsigned char Lower(unsigned char c) { return kLower[c]; }
 
 unsigned char Upper(unsigned char c) {
   if (c >= 'a' && c <= 'z') return c - 32;
@@ -54,6 +66,7 @@ std::string UCase(std::string_view s) {
 int CompareNoCase(std::string_view a, std::string_view b) {
   const size_t n = a.size() < b.size() ? a.size() : b.size();
   for (size_t i = 0; i < n; ++i) {
+    if (a[i] == b[i]) continue;
     const int x = Lower(static_cast<unsigned char>(a[i]));
     const int y = Lower(static_cast<unsigned char>(b[i]));
     if (x != y) return x < y ? -1 : 1;

@@ -1,6 +1,8 @@
 #include "platform/text/codepage.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace brevora::text {
 namespace {
@@ -60,10 +62,24 @@ std::optional<char32_t> DecodeOne(std::string_view s, size_t& pos) {
   return ch;
 }
 
+// The length of the ASCII start of `s`, whose bytes are the same in UTF-8 and
+// in the code page: names and paths are mostly ASCII, and copied whole.
+size_t AsciiPrefix(std::string_view s) {
+  size_t n = 0;
+  // Eight bytes at a time while none of them has its high bit set.
+  for (; n + 8 <= s.size(); n += 8) {
+    uint64_t word;
+    std::memcpy(&word, s.data() + n, sizeof word);
+    if (word & 0x8080808080808080u) break;
+  }
+  while (n < s.size() && static_cast<unsigned char>(s[n]) < 0x80) ++n;
+  return n;
+}
+
+// Decodes `utf8` from `pos` (past an ASCII start already copied).
 template <class Sink>
-bool Decode(std::string_view utf8, Sink sink) {
+bool Decode(std::string_view utf8, Sink sink, size_t pos = 0) {
   bool exact = true;
-  size_t pos = 0;
   while (pos < utf8.size()) {
     std::optional<unsigned char> byte;
     if (auto ch = DecodeOne(utf8, pos)) byte = UnicodeToCp(*ch);
@@ -89,25 +105,36 @@ std::optional<unsigned char> UnicodeToCp(char32_t ch) {
 }
 
 std::string CpToUtf8(std::string_view cp) {
-  std::string out;
-  out.reserve(cp.size());
-  for (char c : cp) AppendUtf8(out, CpToUnicode(static_cast<unsigned char>(c)));
+  const size_t ascii = AsciiPrefix(cp);
+  std::string out(cp.substr(0, ascii));
+  if (ascii == cp.size()) return out;
+  out.reserve(cp.size() + (cp.size() - ascii) * 2);
+  for (char c : cp.substr(ascii)) AppendUtf8(out, CpToUnicode(static_cast<unsigned char>(c)));
   return out;
 }
 
 std::string Utf8ToCp(std::string_view utf8) {
-  std::string out;
+  const size_t ascii = AsciiPrefix(utf8);
+  std::string out(utf8.substr(0, ascii));
+  if (ascii == utf8.size()) return out;
   out.reserve(utf8.size());
-  Decode(utf8, [&](char c) { out.push_back(c); });
+  Decode(
+      utf8, [&](char c) { out.push_back(c); }, ascii);
   return out;
 }
 
 std::optional<std::string> Utf8ToCpExact(std::string_view utf8) {
-  std::string out;
+  const size_t ascii = AsciiPrefix(utf8);
+  std::string out(utf8.substr(0, ascii));
+  if (ascii == utf8.size()) return out;
   out.reserve(utf8.size());
-  if (!Decode(utf8, [&](char c) { out.push_back(c); })) return std::nullopt;
+  if (!Decode(
+          utf8, [&](char c) { out.push_back(c); }, ascii))
+    return std::nullopt;
   return out;
 }
+
+bool IsAscii(std::string_view s) { return AsciiPrefix(s) == s.size(); }
 
 bool IsValidUtf8(std::string_view utf8) {
   size_t pos = 0;

@@ -3,6 +3,7 @@
 // dialog, the log, and what faults of the handheld leave behind.
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <map>
 #include <set>
 #include <thread>
+#include <tuple>
 
 #include "conduits/framework/category_block.h"
 #include "conduits/framework/tests/fault_sweeps.h"
@@ -107,6 +109,49 @@ TEST_F(Host, AFirstSyncIntoAnEmptyFolderAndItsLog) {
   EXPECT_EQ(identity->userName, "Alice");
   EXPECT_EQ(identity->userId, kAlice);
   EXPECT_FALSE(identity->desktop.empty());
+}
+
+// Every file of the folders a HotSync looks at, as the file system has it:
+// which file (inode), when it was last written, and its bytes.
+std::map<std::string, std::tuple<uint64_t, int64_t, std::string>> FilesOf(
+    const std::vector<std::string>& folders) {
+  std::map<std::string, std::tuple<uint64_t, int64_t, std::string>> files;
+  for (const std::string& folder : folders) {
+    for (const auto& entry : stdfs::recursive_directory_iterator(folder)) {
+      if (!entry.is_regular_file()) continue;
+      struct stat st {};
+      EXPECT_EQ(stat(entry.path().c_str(), &st), 0) << entry.path();
+      std::ifstream in(entry.path(), std::ios::binary);
+      files[entry.path()] = {st.st_ino, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
+                             std::string(std::istreambuf_iterator<char>(in), {})};
+    }
+  }
+  return files;
+}
+
+TEST_F(Host, AHotSyncThatFindsNothingChangedWritesNothingButItsLog) {
+  InStep({{"Plan", kBusiness}, {"Diary", kPersonal}, {"Notes", kUnfiled}});
+  ASSERT_EQ(Sync().status, 0);  // the first HotSync's own changes are in step now too
+  const std::vector<std::string> folders = {device_, userFolder_,
+                                            brevora::testing::TempHome() + "/registry"};
+  auto before = FilesOf(folders);
+  const std::string log = userFolder_ + "hotsync.log";
+  ASSERT_TRUE(before.erase(log));
+  const HostResult r = Sync();
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto after = FilesOf(folders);
+  ASSERT_TRUE(after.erase(log));
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(LastRun(), (std::vector<std::string>{"--- HotSync of Alice <date> ---",
+                                                 "Info TextTest - sync configured to Synchronize",
+                                                 "OK TextTest"}));
+
+  // A change afterwards is made as before, the pending state written first.
+  PutDesktop("Business", "Plan", DesktopText("the plan, changed", true));
+  ASSERT_EQ(Sync().status, 0);
+  EXPECT_EQ(HandheldCopy("Plan"), (Handheld{kBusiness, false, false, "the plan, changed"}));
+  EXPECT_NE(FilesOf({device_}).at(device_ + "/MainTextTestDB.pdb"),
+            before.at(device_ + "/MainTextTestDB.pdb"));
 }
 
 TEST_F(Host, SyncTypesZeroToSeven) {
