@@ -1,6 +1,7 @@
 #include "hotsync/hotsync_log.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -57,10 +58,9 @@ void AppendToFile(const std::string& native, const std::string& lines) {
   }
 }
 
-// The runs of `text` that a new run keeps: the last kKeptRuns - 1, whole,
-// ending in a line end (a log cut short in its last line, by a full disk, still
-// has the new run's heading begin a line).
-std::string KeptRuns(std::string_view text) {
+// Where the runs of `text` that a new run keeps begin: the last kKeptRuns - 1,
+// whole; npos when it holds no run.
+std::size_t KeptFrom(std::string_view text) {
   std::vector<std::size_t> starts;
   std::size_t at = 0;
   while (at < text.size()) {
@@ -69,12 +69,52 @@ std::string KeptRuns(std::string_view text) {
     if (lf == std::string_view::npos) break;
     at = lf + 1;
   }
-  if (starts.empty()) return {};
-  const std::size_t first =
-      starts.size() < kKeptRuns ? starts[0] : starts[starts.size() - (kKeptRuns - 1)];
+  if (starts.empty()) return std::string_view::npos;
+  return starts.size() < kKeptRuns ? starts[0] : starts[starts.size() - (kKeptRuns - 1)];
+}
+
+// The runs of `text` that a new run keeps, ending in a line end (a log cut
+// short in its last line, by a full disk, still has the new run's heading
+// begin a line).
+std::string KeptRuns(std::string_view text) {
+  const std::size_t first = KeptFrom(text);
+  if (first == std::string_view::npos) return {};
   std::string kept(text.substr(first));
   if (kept.back() != '\n') kept.push_back('\n');
   return kept;
+}
+
+// Starts the run `heading` (its line) in the log `native` by appending it,
+// when the log keeps every byte it holds: its first line is a run's heading and
+// it holds fewer runs than it keeps. The log then reads as if it had been
+// written anew. True when done; false when the log must be written anew
+// (missing, a link, not regular, unreadable, or runs to drop), untouched.
+bool AppendRun(const std::string& native, const std::string& heading) {
+  const fs::UniqueFd log(
+      open(native.c_str(), O_RDWR | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat st {};
+  if (!log || fstat(log.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      static_cast<uint64_t>(st.st_size) > kMaxLogSize || st.st_size == 0) {
+    return false;
+  }
+  std::string text(static_cast<std::size_t>(st.st_size), '\0');
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n =
+        pread(log.get(), text.data() + done, text.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  if (KeptFrom(text) != 0) return false;
+  const std::string lines = (text.back() == '\n' ? "" : "\n") + heading;
+  const ssize_t n = write(log.get(), lines.data(), lines.size());
+  if (n == static_cast<ssize_t>(lines.size())) return true;
+  // A full disk: the log is left as it was and written anew, which fails too.
+  if (ftruncate(log.get(), st.st_size) != 0) {
+    std::fprintf(stderr, "hotsync: the HotSync log %s ends in a cut line.\n", native.c_str());
+  }
+  return false;
 }
 
 }  // namespace
@@ -141,16 +181,23 @@ LogRun::LogRun(const std::string& userFolder, const std::string& heading)
     if (!state.runPath.empty())
       RaiseError(kInvalidProcedureCall, "LogRun", "A HotSync log run is open already.");
   }
+  const std::string line = std::string(kHeadingStart) + text::CpToUtf8(heading) + ' ' +
+                           Clock(std::time(nullptr), true) + " ---\n";
+  const std::string native = fs::NativePath(path_);
+  if (AppendRun(native, line)) {
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.runPath = native;
+    state.runFailures = 0;
+    return;
+  }
   std::string kept;
   if (fs::FileExists(path_) && fs::FileSize(path_) <= kMaxLogSize) {
     const std::vector<uint8_t> bytes = fs::ReadWholeFile(path_);
     kept = KeptRuns(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   }
-  kept += std::string(kHeadingStart) + text::CpToUtf8(heading) + ' ' +
-          Clock(std::time(nullptr), true) + " ---\n";
+  kept += line;
   // Through a temporary file, not flushed to the disk: a log may lose its
   // last run in a crash, but is never torn.
-  const std::string native = fs::NativePath(path_);
   const std::size_t slash = native.rfind('/');
   const std::string folder = slash == std::string::npos ? "."
                              : slash == 0               ? "/"

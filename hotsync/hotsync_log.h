@@ -75,7 +75,8 @@ std::string FormatLogLines(const LogEntry& entry, std::time_t time);
 
 // One run of a user's log file: construction trims the file to the runs before
 // this one that it keeps and writes this run's heading (through a temporary
-// file + rename); while it lives, entries are appended to it. One at a time per
+// file + rename; appended when every byte of the file is kept); while it
+// lives, entries are appended to it. One at a time per
 // process. Raises the file error when the folder can't be written; a log that
 // breaks later only loses entries (reported on stderr).
 class LogRun {

@@ -123,6 +123,21 @@ TEST(HotSyncLog, AnUnfinishedLastLineDoesNotSwallowTheNextHeading) {
   }
 }
 
+// Lines before the first run's heading belong to no run: the next run drops
+// them with the runs it does not keep.
+TEST(HotSyncLog, LinesBeforeTheFirstRunAreDropped) {
+  const std::string folder = testing::MakeTempDir("user");
+  {
+    std::ofstream out(folder + "/hotsync.log", std::ios::binary);
+    out << "not a run\n--- HotSync run 1 2026-12-01 09:30:00 ---\n09:30:01 OK Tab\n";
+  }
+  { LogRun run(folder, "next"); }
+  const std::string text = FileText(folder + "/hotsync.log");
+  EXPECT_TRUE(text.starts_with("--- HotSync run 1 2026-12-01 09:30:00 ---\n09:30:01 OK Tab\n"
+                               "--- HotSync next "))
+      << text;
+}
+
 TEST(HotSyncLog, OneRunAtATime) {
   const std::string folder = testing::MakeTempDir("user");
   LogRun run(folder, "first");

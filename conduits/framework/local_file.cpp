@@ -32,10 +32,9 @@ DesktopProductFile::OpenResult DesktopProductFile::OpenPath(const std::string& p
   Close();
   path_ = path;
   try {
-    const fs::InputFile file(path);
-    if (file.Size() > maxBytes_) return OpenResult::TooLarge;
-    const std::vector<uint8_t> bytes = file.Read(0, static_cast<std::size_t>(file.Size()));
-    text_.assign(bytes.begin(), bytes.end());
+    auto bytes = fs::ReadFileUpTo(path, maxBytes_);
+    if (!bytes) return OpenResult::TooLarge;
+    text_ = std::move(*bytes);
     lines_ = Lines(text_);
   } catch (const AutomationError&) {
     LogFileError("Could not open " + path + "...skipping.\n");

@@ -342,6 +342,49 @@ std::vector<uint8_t> ReadWholeFile(std::string_view path) {
   return data;
 }
 
+std::optional<std::string> ReadFileUpTo(std::string_view path, uint64_t limit) {
+  const std::string native = NativePath(path);
+  const UniqueFd in(open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!in) RaiseOpenError(errno, native);
+  // pread, not read: a FIFO, socket or terminal gives ESPIPE instead of its
+  // bytes, a folder EISDIR.
+  char first[4096];
+  ssize_t got = -1;
+  do {
+    got = pread(in.get(), first, sizeof first, 0);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) {
+    if (errno == ESPIPE || errno == EISDIR) RaiseFileError(kPathFileAccess);
+    RaiseErrno(errno);
+  }
+  const auto firstSize = static_cast<uint64_t>(got);
+  if (got > 0 && firstSize < sizeof first) {
+    if (firstSize > limit) return std::nullopt;
+    return std::string(first, firstSize);
+  }
+  // Empty, or longer than the first read: its size says how much to read.
+  struct stat st {};
+  if (fstat(in.get(), &st) != 0) RaiseErrno(errno);
+  if (!S_ISREG(st.st_mode)) RaiseFileError(kPathFileAccess);
+  const auto size = static_cast<uint64_t>(st.st_size);
+  if (size > limit) return std::nullopt;
+  std::string bytes(first, std::min(firstSize, size));
+  bytes.resize(static_cast<std::size_t>(size));
+  std::size_t done = std::min(firstSize, size);
+  while (done < bytes.size()) {
+    const ssize_t n =
+        pread(in.get(), bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      RaiseErrno(errno);
+    }
+    if (n == 0) break;  // the file became shorter
+    done += static_cast<std::size_t>(n);
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
 InputFile::InputFile(std::string_view path) {
   const std::string native = NativePath(path);
   fd_.reset(open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));

@@ -433,6 +433,34 @@ TEST(Files, InputFileReadsPartsAndStopsAtTheEnd) {
   EXPECT_THAT([&] { InputFile folder(dir); }, RaisesErrorNumber(75));
 }
 
+TEST(Files, ReadFileUpToGivesEveryByteUpToItsLimit) {
+  const std::string dir = testing::MakeTempDir("upto");
+  // Sizes around the first read (4 KB), each read with a limit below, at and
+  // above its size.
+  for (const size_t size : {size_t{0}, size_t{1}, size_t{4095}, size_t{4096}, size_t{4097},
+                            size_t{70001}}) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+    Put(dir + "/data", bytes);
+    EXPECT_EQ(ReadFileUpTo(dir + "/data", size), bytes) << size;
+    EXPECT_EQ(ReadFileUpTo(dir + "/data", size + 1), bytes) << size;
+    if (size > 0) {
+      EXPECT_EQ(ReadFileUpTo(dir + "/data", size - 1), std::nullopt) << size;
+    }
+  }
+  EXPECT_THAT([&] { ReadFileUpTo(dir + "/missing", 10); }, RaisesErrorNumber(53));
+  EXPECT_THAT([&] { ReadFileUpTo(dir + "/no/missing", 10); }, RaisesErrorNumber(76));
+  EXPECT_THAT([&] { ReadFileUpTo(dir, 10); }, RaisesErrorNumber(75));
+  // Devices are not regular files, whether they read as empty or as endless.
+  EXPECT_THAT([&] { ReadFileUpTo("/dev/null", 10); }, RaisesErrorNumber(75));
+  EXPECT_THAT([&] { ReadFileUpTo("/dev/zero", 1 << 20); }, RaisesErrorNumber(75));
+  const std::string fifo = dir + "/pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  alarm(20);
+  EXPECT_THAT([&] { ReadFileUpTo(fifo, 10); }, RaisesErrorNumber(75));
+  alarm(0);
+}
+
 TEST(Files, TempFilesCarryThePrefixAndGoAway) {
   std::string first;
   {

@@ -79,46 +79,60 @@ struct ParsedFile {
   std::string record;  // line 3 and the body
 };
 
-// The desktop file's text; `problem` names the line that is wrong.
-std::optional<ParsedFile> ParseFile(std::string_view text, const std::string& path,
-                                    std::string& problem) {
-  ParsedFile parsed;
+// The header of the desktop file's text (its first three lines); `linkLine`
+// and `body` then hold line 3 and what follows it, the handheld record's text.
+// `problem` names the line that is wrong.
+std::optional<DesktopHeader> ParseHeader(std::string_view text, const std::string& path,
+                                         std::string_view& linkLine, std::string_view& body,
+                                         std::string& problem) {
+  DesktopHeader header;
   std::string_view line;
   const auto flag = NextLine(text, line) ? conduit::ParseModifiedLine(line) : std::nullopt;
   if (!flag) {
     problem = path + ", line 1: not a modified line.";
     return std::nullopt;
   }
-  parsed.header.modified = *flag;
+  header.modified = *flag;
   const auto version = NextLine(text, line) ? Number<uint16_t>(line) : std::nullopt;
   if (!version || *version < 1 || *version > kCurrentVersion) {
     problem = path + ", line 2: not a version of this format.";
     return std::nullopt;
   }
-  parsed.header.version = *version;
-  std::string_view linkLine;
+  header.version = *version;
   const auto link = NextLine(text, linkLine) ? ParseLink(linkLine) : std::nullopt;
   if (!link) {
     problem = path + ", line 3: not a link line.";
     return std::nullopt;
   }
-  parsed.header.link = *link;
-  parsed.record = std::string(linkLine) + "\n" + std::string(text);
-  if (parsed.record.size() > kMaxRecord) {
+  header.link = *link;
+  // The record, line 3 and the body joined by a line end, must fit the handheld.
+  if (linkLine.size() + 1 + text.size() > kMaxRecord) {
     problem = path + ": the text is too long for the handheld.";
     return std::nullopt;
   }
+  body = text;
+  return header;
+}
+
+// The desktop file's text; `problem` names the line that is wrong.
+std::optional<ParsedFile> ParseFile(std::string_view text, const std::string& path,
+                                    std::string& problem) {
+  std::string_view linkLine;
+  std::string_view body;
+  auto header = ParseHeader(text, path, linkLine, body, problem);
+  if (!header) return std::nullopt;
+  ParsedFile parsed;
+  parsed.header = std::move(*header);
+  parsed.record.reserve(linkLine.size() + 1 + body.size());
+  parsed.record.append(linkLine).append(1, '\n').append(body);
   return parsed;
 }
 
-// The file's bytes, opened, sized and read once; nullopt when it can't be read
-// or is larger than kMaxFile.
+// The file's bytes, read once; nullopt when it can't be read or is larger
+// than kMaxFile.
 std::optional<std::string> ReadText(const std::string& path) {
   try {
-    const fs::InputFile file(path);
-    if (file.Size() > kMaxFile) return std::nullopt;
-    const std::vector<uint8_t> bytes = file.Read(0, static_cast<std::size_t>(file.Size()));
-    return std::string(bytes.begin(), bytes.end());
+    return fs::ReadFileUpTo(path, kMaxFile);
   } catch (...) {
     return std::nullopt;
   }
@@ -219,10 +233,11 @@ class TextClasses : public conduit::ConduitClasses {
   }
   std::optional<DesktopHeader> ReadDesktopHeader(const std::string& path) const override {
     const auto text = ReadText(path);
+    if (!text) return std::nullopt;
+    std::string_view linkLine;
+    std::string_view body;
     std::string problem;
-    const auto parsed = text ? ParseFile(*text, path, problem) : std::nullopt;
-    if (!parsed) return std::nullopt;
-    return parsed->header;
+    return ParseHeader(*text, path, linkLine, body, problem);
   }
   std::unique_ptr<conduit::ProductCopy> MakeCopy() const override {
     return std::make_unique<TextCopy>();
