@@ -133,8 +133,9 @@ TEST(HotSyncLog, LinesBeforeTheFirstRunAreDropped) {
   }
   { LogRun run(folder, "next"); }
   const std::string text = FileText(folder + "/hotsync.log");
-  EXPECT_TRUE(text.starts_with("--- HotSync run 1 2026-12-01 09:30:00 ---\n09:30:01 OK Tab\n"
-                               "--- HotSync next "))
+  EXPECT_TRUE(
+      text.starts_with("--- HotSync run 1 2026-12-01 09:30:00 ---\n09:30:01 OK Tab\n"
+                       "--- HotSync next "))
       << text;
 }
 

@@ -437,8 +437,8 @@ TEST(Files, ReadFileUpToGivesEveryByteUpToItsLimit) {
   const std::string dir = testing::MakeTempDir("upto");
   // Sizes around the first read (4 KB), each read with a limit below, at and
   // above its size.
-  for (const size_t size : {size_t{0}, size_t{1}, size_t{4095}, size_t{4096}, size_t{4097},
-                            size_t{70001}}) {
+  for (const size_t size :
+       {size_t{0}, size_t{1}, size_t{4095}, size_t{4096}, size_t{4097}, size_t{70001}}) {
     std::string bytes(size, '\0');
     for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
     Put(dir + "/data", bytes);
