@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/bytes/shared_bytes.h"
 #include "platform/fs/atomic_file.h"
 #include "platform/fs/unique_fd.h"
 
@@ -84,6 +85,9 @@ void CopyFile(std::string_view from, std::string_view to, bool replace);
 // is not a regular file (a folder, a FIFO: refused without waiting for a
 // writer), and the number of a failed read.
 std::vector<uint8_t> ReadWholeFile(std::string_view path);
+// The same bytes, read alike, in one buffer to be shared (records that view the
+// file it holds): read() fills it straight, without clearing it first.
+bytes::SharedBytes ReadWholeFileShared(std::string_view path);
 
 // A regular file opened for reading parts of it (a header without the data
 // behind it). Opening raises as ReadWholeFile does; the descriptor is closed
