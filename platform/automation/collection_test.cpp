@@ -13,6 +13,14 @@ namespace {
 
 using ::brevora::testing::NumberOf;
 
+// Runs `onEnd` when it goes.
+struct Watch {
+  std::function<void()> onEnd;
+  ~Watch() {
+    if (onEnd) onEnd();
+  }
+};
+
 std::string Order(const Collection<std::string>& c) {
   std::string out;
   for (const std::string& s : c) out += s;
@@ -153,12 +161,6 @@ TEST(Collection, ItemsStayWhereTheyAreWhileOthersComeAndGo) {
 // Assigning a collection releases the items it held after the new ones are in
 // place, in their order.
 TEST(Collection, AssignedCollectionReleasesItsItemsAfterTakingTheNewOnes) {
-  struct Watch {
-    std::function<void()> onEnd;
-    ~Watch() {
-      if (onEnd) onEnd();
-    }
-  };
   Collection<std::unique_ptr<Watch>> c;
   std::vector<int> seen;
   for (int i = 1; i <= 3; ++i) {
@@ -173,12 +175,6 @@ TEST(Collection, AssignedCollectionReleasesItsItemsAfterTakingTheNewOnes) {
 }
 
 TEST(Collection, RemovedItemIsReleasedAfterTheCollectionIsConsistent) {
-  struct Watch {
-    std::function<void()> onEnd;
-    ~Watch() {
-      if (onEnd) onEnd();
-    }
-  };
   Collection<std::unique_ptr<Watch>> c;
   c.Add(std::make_unique<Watch>(), "w");
   int countSeen = -1;
