@@ -34,7 +34,7 @@ class SlotPool {
     return *this;
   }
 
-  // A new T made of `args` in a free place; when making it raises, the place
+  // A new T{args...} in a free place; when making it raises, the place
   // stays free.
   template <class... A>
   T* Make(A&&... args) {
