@@ -6,8 +6,9 @@
 // against what was written. MB means 10^6 bytes of record data.
 // Beside the reads, in the same rounds, the peer: a plain open, fstat, read()
 // of the whole file into a buffer of its size and close, as a C program reads
-// a file; and the file read alone (fs::ReadWholeFile), which the database read
-// is built on.
+// a file; and the file read into a vector (fs::ReadWholeFile), as most readers
+// of files here read them (the database read reads into one buffer it shares
+// with the records, fs::ReadWholeFileShared).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -108,8 +110,13 @@ int main(int argc, char** argv) {
     }
     const double fileMb = static_cast<double>(brevora::fs::FileSize(file)) / 1e6;
 
+    // The three reads of the file take turns at going first, a round each, and
+    // each frees what it read before the next starts: none always follows the
+    // same step, so none always finds the caches warmer or the heap tidier than
+    // the others (the file's pages are in the page cache for all, as the write
+    // left them).
     Samples read_ms, read_cpu, whole_ms, plain_ms;
-    for (int round = 0; round < rounds; ++round) {
+    auto readDatabase = [&] {
       HandheldDatabase read;
       const Timing t = Measure(1, CpuClock::Thread, [&] { read.ReadFile(file, true); });
       read_ms.Add(t.wall_ms.Min());
@@ -121,12 +128,19 @@ int main(int argc, char** argv) {
         if (!std::equal(got.begin(), got.end(), want.begin(), want.end()))
           Fail("record data differs");
       }
-      size_t whole = 0;
+    };
+    size_t whole = 0, plain = 0;
+    auto readWhole = [&] {
       whole_ms.Add(Measure(1, CpuClock::Thread, [&] {
                      whole = brevora::fs::ReadWholeFile(file).size();
                    }).wall_ms.Min());
-      size_t plain = 0;
+    };
+    auto readPlain = [&] {
       plain_ms.Add(Measure(1, CpuClock::Thread, [&] { plain = PlainRead(file); }).wall_ms.Min());
+    };
+    const std::function<void()> reads[] = {readDatabase, readWhole, readPlain};
+    for (int round = 0; round < rounds; ++round) {
+      for (int k = 0; k < 3; ++k) reads[(round + k) % 3]();
       if (whole != plain || static_cast<double>(whole) != fileMb * 1e6)
         Fail("the reads differ in size");
     }

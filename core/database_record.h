@@ -8,7 +8,6 @@
 // shared by all its records (kept alive while any of them is); giving it new data
 // makes it own that data.
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,11 +15,15 @@
 
 #include "core/big_endian_number.h"
 #include "platform/automation/object.h"
+#include "platform/bytes/shared_bytes.h"
 
 namespace brevora::core {
 
 class DatabaseRecord : public Object {
  public:
+  // Every member starts as its initializer says (and nothing is cleared
+  // first: a reader makes thousands).
+  DatabaseRecord() {}
   uint8_t Attributes() const { return attributes_; }
   void SetAttributes(uint8_t attributes) { attributes_ = attributes; }
 
@@ -34,7 +37,7 @@ class DatabaseRecord : public Object {
 
   // The data as bytes; the view lasts until the record's data is set again or
   // the record ends.
-  std::span<const uint8_t> Data() const { return data_; }
+  std::span<const uint8_t> Data() const { return data_.span(); }
   void SetData(std::vector<uint8_t> data);
 
   // The number of data bytes; 0 when the record has no data.
@@ -45,17 +48,15 @@ class DatabaseRecord : public Object {
   int32_t UniqueID() const { return static_cast<int32_t>(uniqueID_); }
   void SetUniqueID(int32_t id);
 
-  // For the file reader: the data as a slice of the bytes of a whole file.
-  void SetDataSlice(std::shared_ptr<const std::vector<uint8_t>> file, std::size_t offset,
-                    std::size_t length);
+  // For the file reader: the data as a slice of the bytes of a whole file
+  // (9 when it does not lie within them).
+  void SetDataSlice(const bytes::SharedBytes& file, std::size_t offset, std::size_t length);
 
  private:
   uint8_t attributes_ = 0;
   uint32_t uniqueID_ = 0;
   BigEndian32 dataOffset_;
-  std::vector<uint8_t> owned_;                        // data the record owns, or
-  std::shared_ptr<const std::vector<uint8_t>> file_;  // the file it was read from
-  std::span<const uint8_t> data_;                     // in one of them
+  bytes::SharedBytes data_;  // its own, or a slice of the file it was read from
 };
 
 // Records are held by reference: by callers and by the database's collection.

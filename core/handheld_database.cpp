@@ -99,8 +99,7 @@ void HandheldDatabase::SetLastBackupDate(double date) { StoreDate(lastBackupDate
 bool HandheldDatabase::ReadFile(std::string_view fileName, bool readData, bool keyed) {
   Wrapped("PDB.ReadFile", "Error reading PDB File (" + std::string(fileName) + ")", [&] {
     if (readData) {
-      const HandheldDatabaseReader reader(
-          std::make_shared<const std::vector<uint8_t>>(fs::ReadWholeFile(fileName)));
+      const HandheldDatabaseReader reader(fs::ReadWholeFileShared(fileName));
       reader.Fill(*this, true, keyed);
       return;
     }

@@ -1,7 +1,10 @@
 #include "core/handheld_database_reader.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/format_errors.h"
@@ -9,32 +12,41 @@
 
 namespace brevora::core {
 
-HandheldDatabaseReader::HandheldDatabaseReader(std::shared_ptr<const std::vector<uint8_t>> file)
-    : HandheldDatabaseReader(file, file ? file->size() : 0) {}
+HandheldDatabaseReader::HandheldDatabaseReader(bytes::SharedBytes file)
+    : HandheldDatabaseReader(file, file.size()) {}
 
-HandheldDatabaseReader::HandheldDatabaseReader(std::shared_ptr<const std::vector<uint8_t>> start,
-                                               uint64_t fileSize)
+HandheldDatabaseReader::HandheldDatabaseReader(
+    const std::shared_ptr<const std::vector<uint8_t>>& file)
+    : HandheldDatabaseReader(bytes::SharedBytes(file)) {}
+
+HandheldDatabaseReader::HandheldDatabaseReader(
+    const std::shared_ptr<const std::vector<uint8_t>>& start, uint64_t fileSize)
+    : HandheldDatabaseReader(bytes::SharedBytes(start), fileSize) {}
+
+HandheldDatabaseReader::HandheldDatabaseReader(bytes::SharedBytes start, uint64_t fileSize)
     : file_(std::move(start)), fileSize_(fileSize) {
-  auto layout = hotsync::DatabaseReader::Parse(*file_, fileSize_);
+  auto layout = hotsync::DatabaseReader::Parse(file_.span(), fileSize_);
   if (!layout) RaiseInvalidFormat();
   // Given only the start of the file, the blocks must lie in it too.
-  if (layout->appInfo.end > file_->size() || layout->sortInfo.end > file_->size())
+  if (layout->appInfo.end > file_.size() || layout->sortInfo.end > file_.size())
     RaiseInvalidFormat();
   layout_ = std::move(*layout);
 }
 
 void HandheldDatabaseReader::Fill(HandheldDatabase& db, bool readData, bool keyed) const {
-  if (readData && file_->size() != fileSize_) RaiseInvalidFormat();
+  if (readData && file_.size() != fileSize_) RaiseInvalidFormat();
   const hotsync::DatabaseHeader& h = layout_.header;
   auto text = [&](const hotsync::ByteRange& r) {
-    return std::string(reinterpret_cast<const char*>(file_->data()) + r.begin, r.size());
+    return std::string(reinterpret_cast<const char*>(file_.data()) + r.begin, r.size());
   };
 
   // Everything that can fail is built first; the commit below cannot fail.
   std::string appInfoBlock = text(layout_.appInfo);
   std::string sortInfoBlock = text(layout_.sortInfo);
   RecordCollection records;
+  records.Reserve(layout_.records.size());
   uint32_t highestId = 0;
+  char key[16] = {'K'};  // "K" and up to 8 digits of a 24-bit id
   for (const hotsync::RecordEntry& entry : layout_.records) {
     RecordRef rec = MakeRef<DatabaseRecord>();
     rec->DataOffset().SetValue(static_cast<double>(entry.data.begin));
@@ -47,12 +59,13 @@ void HandheldDatabaseReader::Fill(HandheldDatabase& db, bool readData, bool keye
     }
     // The first record with a given id keeps the key; later ones get none.
     // An id above every id so far (ids rise as writers give them) cannot be
-    // taken yet, so only the others are looked up.
+    // taken yet, so only the others are looked up; the keys are indexed when
+    // one is first looked up.
     const uint32_t id = entry.uniqueID;
-    std::string key = "K" + std::to_string(id);
-    if (id <= highestId && records.Find(key) != nullptr) key.clear();
+    std::string_view name(key, std::to_chars(key + 1, std::end(key), id).ptr);
+    if (id <= highestId && records.Find(name) != nullptr) name = {};
     highestId = std::max(highestId, id);
-    records.Add(std::move(rec), key);
+    records.AddWithNewKey(std::move(rec), name);
   }
 
   db.name_ = h.name;

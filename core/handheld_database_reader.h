@@ -3,7 +3,8 @@
 // The file is taken apart by the handheld database file reader
 // (hotsync/database_reader.h); the constructor raises 321 "Invalid
 // file format" when that reader refuses it. Nothing outside `file` is ever
-// read; records read share `file` for their data.
+// read; records read share `file` for their data (views of its bytes, which
+// live as long as any record does; nothing is copied).
 //
 // A read without record data needs only the start of the file (header, record
 // list and blocks: hotsync::DatabaseReader::HeadSize bytes); the reader is then
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "hotsync/database_reader.h"
+#include "platform/bytes/shared_bytes.h"
 
 namespace brevora::core {
 
@@ -22,10 +24,14 @@ class HandheldDatabase;
 
 class HandheldDatabaseReader {
  public:
-  explicit HandheldDatabaseReader(std::shared_ptr<const std::vector<uint8_t>> file);
+  // The whole file, as fs::ReadWholeFileShared reads it or in a vector.
+  explicit HandheldDatabaseReader(bytes::SharedBytes file);
+  explicit HandheldDatabaseReader(const std::shared_ptr<const std::vector<uint8_t>>& file);
   // `start` holds the first bytes of a file of `fileSize` bytes, at least
   // HeadSize of them (else 321); only Fill without data may be used.
-  HandheldDatabaseReader(std::shared_ptr<const std::vector<uint8_t>> start, uint64_t fileSize);
+  HandheldDatabaseReader(bytes::SharedBytes start, uint64_t fileSize);
+  HandheldDatabaseReader(const std::shared_ptr<const std::vector<uint8_t>>& start,
+                         uint64_t fileSize);
   HandheldDatabaseReader(const HandheldDatabaseReader&) = delete;
   HandheldDatabaseReader& operator=(const HandheldDatabaseReader&) = delete;
 
@@ -38,7 +44,7 @@ class HandheldDatabaseReader {
   void Fill(HandheldDatabase& db, bool readData, bool keyed = true) const;
 
  private:
-  std::shared_ptr<const std::vector<uint8_t>> file_;
+  bytes::SharedBytes file_;
   uint64_t fileSize_ = 0;
   hotsync::DatabaseLayout layout_;
 };

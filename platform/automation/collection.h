@@ -6,15 +6,23 @@
 // position outside 1..Count, 13 a Variant that is neither number nor string.
 // Position and key lookups are O(1); Add at the end is O(1); Remove and Add
 // with before/after are O(n). Adding or removing while iterating invalidates
-// the iteration.
+// the iteration. An item stays where it is in memory until it is removed (a
+// reference to it outlives other items' adding and removing); the items lie in
+// blocks the collection allocates a few at a time (SlotPool). The keys of items
+// added by AddWithNewKey are indexed when a key is next looked up (the first
+// lookup after a reader filled the collection pays for the index, a caller
+// that never looks one up pays nothing); so even the const lookups change the
+// collection, which like every object here belongs to one thread.
+#include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/automation/convert.h"
+#include "platform/automation/slot_pool.h"
 #include "platform/automation/variant.h"
 #include "platform/error/error.h"
 #include "platform/error/runtime_errors.h"
@@ -26,9 +34,9 @@ template <class T>
 class Collection {
   struct Node {
     T item;
-    std::string key;  // folded; empty when the item has none
+    std::string key;  // folded once indexed; empty when the item has none
   };
-  using Nodes = std::vector<std::unique_ptr<Node>>;
+  using Nodes = std::vector<Node*>;  // in order; each made by pool_
 
  public:
   template <class It, class V>
@@ -61,31 +69,57 @@ class Collection {
   Collection() = default;
   Collection(const Collection&) = delete;
   Collection& operator=(const Collection&) = delete;
-  Collection(Collection&&) noexcept = default;
-  Collection& operator=(Collection&&) noexcept = default;
+  Collection(Collection&& other) noexcept
+      : pool_(std::move(other.pool_)),
+        nodes_(std::move(other.nodes_)),
+        keys_(std::move(other.keys_)),
+        indexed_(std::exchange(other.indexed_, 0)) {}
+  // The items held before go after the new ones are in place.
+  Collection& operator=(Collection&& other) noexcept {
+    Collection old(std::move(*this));
+    pool_ = std::move(other.pool_);
+    nodes_ = std::exchange(other.nodes_, {});
+    keys_ = std::exchange(other.keys_, {});
+    indexed_ = std::exchange(other.indexed_, 0);
+    return *this;
+  }
+  ~Collection() {
+    for (Node* node : nodes_) pool_.Destroy(node);
+  }
 
-  // Adds `item` under `key` ("" for none) at the end, or before or after the
-  // item named by a position or key (Empty or Missing: not given; both given: 5).
-  T& Add(T item, std::string_view key = {}, const Variant& before = {}, const Variant& after = {}) {
+  // Adds `item` under `key` ("" for none) at the end.
+  T& Add(T item, std::string_view key = {}) { return Insert(nodes_.size(), std::move(item), key); }
+  // The same before or after the item named by a position or key (Empty or
+  // Missing: not given; both given: 5).
+  T& Add(T item, std::string_view key, const Variant& before, const Variant& after = {}) {
     const bool hasBefore = Given(before), hasAfter = Given(after);
     if (hasBefore && hasAfter) RaiseRuntimeError(kInvalidProcedureCall);
     size_t at = nodes_.size();
     if (hasBefore) at = PlaceOf(before);
     if (hasAfter) at = PlaceOf(after) + 1;
-    std::string folded = text::LCase(key);
-    if (!folded.empty() && keys_.count(folded)) RaiseRuntimeError(kKeyAlreadyAssociated);
-    auto node = std::make_unique<Node>(Node{std::move(item), std::move(folded)});
-    Node* raw = node.get();
-    nodes_.insert(nodes_.begin() + static_cast<std::ptrdiff_t>(at), std::move(node));
-    if (!raw->key.empty()) {
-      try {
-        keys_.emplace(raw->key, raw);
-      } catch (...) {
-        nodes_.erase(nodes_.begin() + static_cast<std::ptrdiff_t>(at));
-        throw;
-      }
+    return Insert(at, std::move(item), key);
+  }
+
+  // Adds `item` at the end under `key`, which the caller knows no item holds (a
+  // reader whose keys are new by construction): it is not looked up now, only
+  // folded and indexed with the next lookup. Were it held after all, the item
+  // added later would hold no key from then on.
+  T& AddWithNewKey(T item, std::string_view key) {
+    Node* node = pool_.Make(std::move(item), std::string(key));
+    try {
+      nodes_.push_back(node);
+    } catch (...) {
+      pool_.Destroy(node);
+      throw;
     }
-    return raw->item;
+    return node->item;
+  }
+
+  // Makes room for `count` items in all, so that adding up to that many at the
+  // end allocates nothing but what the items themselves need.
+  void Reserve(size_t count) {
+    pool_.Reserve(count - std::min(count, nodes_.size()));
+    nodes_.reserve(count);
   }
 
   int32_t Count() const { return static_cast<int32_t>(nodes_.size()); }
@@ -104,18 +138,22 @@ class Collection {
 
   // The item under `key`, or null; never raises.
   T* Find(std::string_view key) {
+    IndexAll();
     auto it = keys_.find(text::LCase(key));
     return it == keys_.end() ? nullptr : &it->second->item;
   }
 
   // True when an item is stored under `key` (any case).
-  bool Contains(std::string_view key) const { return keys_.count(text::LCase(key)) != 0; }
+  bool Contains(std::string_view key) const {
+    IndexAll();
+    return keys_.count(text::LCase(key)) != 0;
+  }
 
   void Remove(int32_t index) { RemoveAt(IndexOf(index)); }
   void Remove(std::string_view key) {
     Node& node = NodeOf(key);
     for (size_t i = 0; i < nodes_.size(); ++i) {
-      if (nodes_[i].get() == &node) return RemoveAt(i);
+      if (nodes_[i] == &node) return RemoveAt(i);
     }
   }
   void Remove(const char* key) { Remove(std::string_view(key)); }
@@ -141,6 +179,7 @@ class Collection {
   }
 
   Node& NodeOf(std::string_view key) {
+    IndexAll();
     auto it = keys_.find(text::LCase(key));
     if (it == keys_.end()) RaiseRuntimeError(kInvalidProcedureCall);
     return *it->second;
@@ -151,7 +190,7 @@ class Collection {
     if (where.type() == VarType::String) {
       Node& node = NodeOf(where.AsString());
       for (size_t i = 0; i < nodes_.size(); ++i) {
-        if (nodes_[i].get() == &node) return i;
+        if (nodes_[i] == &node) return i;
       }
     }
     const int32_t index = CLng(where);
@@ -161,13 +200,56 @@ class Collection {
 
   void RemoveAt(size_t i) {
     // Take the item out first: its destructor may run code that looks at this collection.
-    std::unique_ptr<Node> node = std::move(nodes_[i]);
+    Node* node = nodes_[i];
     nodes_.erase(nodes_.begin() + static_cast<std::ptrdiff_t>(i));
-    if (!node->key.empty()) keys_.erase(node->key);
+    if (i < indexed_) {
+      --indexed_;
+      if (!node->key.empty()) keys_.erase(node->key);
+    }
+    pool_.Destroy(node);
   }
 
+  // Folds and indexes the keys of the items AddWithNewKey added since the last
+  // lookup.
+  void IndexAll() const {
+    if (indexed_ == nodes_.size()) return;
+    keys_.reserve(nodes_.size());
+    for (; indexed_ < nodes_.size(); ++indexed_) {
+      Node* node = nodes_[indexed_];
+      if (node->key.empty()) continue;
+      node->key = text::LCase(node->key);
+      if (!keys_.try_emplace(node->key, node).second) node->key.clear();
+    }
+  }
+
+  // Inserts at the 0-based slot `at`; nothing changes when it raises.
+  T& Insert(size_t at, T item, std::string_view key) {
+    IndexAll();
+    std::string folded = text::LCase(key);
+    Node* node = pool_.Make(std::move(item), std::move(folded));
+    // The key is looked up once: its entry is made, or the one there refuses it.
+    bool keyed = false;
+    try {
+      if (!node->key.empty()) {
+        if (!keys_.try_emplace(node->key, node).second) RaiseRuntimeError(kKeyAlreadyAssociated);
+        keyed = true;
+      }
+      nodes_.insert(nodes_.begin() + static_cast<std::ptrdiff_t>(at), node);
+    } catch (...) {
+      if (keyed) keys_.erase(node->key);
+      pool_.Destroy(node);
+      throw;
+    }
+    ++indexed_;
+    return node->item;
+  }
+
+  SlotPool<Node> pool_;
   Nodes nodes_;
-  std::unordered_map<std::string, Node*> keys_;
+  // The keys of the first `indexed_` nodes (the others were added by
+  // AddWithNewKey since the last lookup), as views of the nodes' own.
+  mutable std::unordered_map<std::string_view, Node*> keys_;
+  mutable size_t indexed_ = 0;
 };
 
 }  // namespace brevora

@@ -4,11 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace brevora {
 namespace {
 
 using ::brevora::testing::NumberOf;
+
+// Runs `onEnd` when it goes.
+struct Watch {
+  std::function<void()> onEnd;
+  ~Watch() {
+    if (onEnd) onEnd();
+  }
+};
 
 std::string Order(const Collection<std::string>& c) {
   std::string out;
@@ -100,13 +111,70 @@ TEST(Collection, ManyKeyedItems) {
   EXPECT_EQ(c.Item("K19999"), 19999);
 }
 
+// Keys a reader knows to be new are indexed at the first lookup: until then
+// the items are there by position, and removing one by position takes its key
+// with it. A key given twice after all stays with the first item.
+TEST(Collection, KeysAddedAsNewAreFoundOnceLookedUp) {
+  Collection<std::string> c;
+  c.Reserve(4);
+  c.AddWithNewKey("a", "K1");
+  c.AddWithNewKey("b", "K2");
+  c.AddWithNewKey("c", "");
+  c.AddWithNewKey("d", "K4");
+  c.Remove(2);  // before any lookup
+  EXPECT_EQ(Order(c), "acd");
+  EXPECT_EQ(c.Item("k1"), "a");
+  EXPECT_EQ(c.Find("K2"), nullptr);
+  EXPECT_EQ(c.Item("K4"), "d");
+  c.AddWithNewKey("e", "K5");  // indexed at once behind the lookups
+  EXPECT_TRUE(c.Contains("k5"));
+  EXPECT_EQ(NumberOf([&] { c.Add("x", "K5"); }), 457);
+  c.AddWithNewKey("f", "K1");
+  EXPECT_EQ(c.Item("K1"), "a");
+  c.Remove("K1");
+  EXPECT_EQ(Order(c), "cdef");
+  EXPECT_EQ(c.Find("k1"), nullptr);  // "f" never got the key
+  c.Add("g", "K1");
+  c.Remove(4);  // "f", whose removal leaves "g" its key
+  EXPECT_EQ(Order(c), "cdeg");
+  EXPECT_EQ(c.Item("K1"), "g");
+}
+
+// Removed items give their places to the next ones, and a reference to an item
+// holds while others come and go, also in a collection moved elsewhere.
+TEST(Collection, ItemsStayWhereTheyAreWhileOthersComeAndGo) {
+  Collection<std::string> c;
+  const std::string& kept = c.Add("kept", "K");
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 100; ++i) c.Add(std::to_string(i), "k" + std::to_string(i));
+    for (int i = 0; i < 100; ++i) c.Remove(2);
+  }
+  EXPECT_EQ(&c.Item("K"), &kept);
+  Collection<std::string> moved(std::move(c));
+  EXPECT_EQ(&moved.Item(1), &kept);
+  EXPECT_EQ(moved.Count(), 1);
+  EXPECT_EQ(c.Count(), 0);  // NOLINT(bugprone-use-after-move): left empty
+  c.Add("new", "K");
+  EXPECT_EQ(c.Item("k"), "new");
+}
+
+// Assigning a collection releases the items it held after the new ones are in
+// place, in their order.
+TEST(Collection, AssignedCollectionReleasesItsItemsAfterTakingTheNewOnes) {
+  Collection<std::unique_ptr<Watch>> c;
+  std::vector<int> seen;
+  for (int i = 1; i <= 3; ++i) {
+    c.Add(std::make_unique<Watch>())->onEnd = [&, i] { seen.push_back(i * 10 + c.Count()); };
+  }
+  Collection<std::unique_ptr<Watch>> other;
+  other.Add(std::make_unique<Watch>());
+  other.Add(std::make_unique<Watch>());
+  c = std::move(other);
+  EXPECT_EQ(seen, (std::vector<int>{12, 22, 32}));
+  EXPECT_EQ(c.Count(), 2);
+}
+
 TEST(Collection, RemovedItemIsReleasedAfterTheCollectionIsConsistent) {
-  struct Watch {
-    std::function<void()> onEnd;
-    ~Watch() {
-      if (onEnd) onEnd();
-    }
-  };
   Collection<std::unique_ptr<Watch>> c;
   c.Add(std::make_unique<Watch>(), "w");
   int countSeen = -1;

@@ -11,6 +11,11 @@
 
 namespace brevora {
 
+template <class T>
+class Ref;
+template <class T, class... A>
+Ref<T> MakeRef(A&&... args);
+
 class Object {
  public:
   Object() = default;
@@ -27,6 +32,16 @@ class Object {
   virtual ~Object();
 
  private:
+  template <class T, class... A>
+  friend Ref<T> MakeRef(A&&... args);
+  // The reference MakeRef takes to the object it has just made, which no other
+  // thread knows yet: a plain store, not the locked add of AddRef, which would
+  // wait for the new object's stores to reach memory (a reader makes
+  // thousands of objects in a row).
+  void AddFirstRef() const noexcept {
+    refs_.store(refs_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+  }
+
   mutable std::atomic<int32_t> refs_{0};
 };
 
@@ -67,13 +82,21 @@ class Ref {
   friend bool operator==(const Ref& a, std::nullptr_t) noexcept { return a.p_ == nullptr; }
 
  private:
+  template <class U, class... A>
+  friend Ref<U> MakeRef(A&&... args);
+  struct Counted {};
+  // Holds `p`, whose reference is counted already.
+  Ref(T* p, Counted) noexcept : p_(p) {}
+
   T* p_ = nullptr;
 };
 
 // A new object of T with its first reference.
 template <class T, class... A>
 Ref<T> MakeRef(A&&... args) {
-  return Ref<T>(new T(std::forward<A>(args)...));
+  T* p = new T(std::forward<A>(args)...);
+  static_cast<const Object*>(p)->AddFirstRef();
+  return Ref<T>(p, typename Ref<T>::Counted{});
 }
 
 // Ref<T> adopting a reference that was handed over already counted (from Detach).

@@ -288,6 +288,9 @@ void CopyFile(std::string_view from, std::string_view to, bool replace) {
 
 namespace {
 
+// How much ReadWholeFile zeroes and reads at a time.
+constexpr size_t kReadStep = size_t{1} << 18;
+
 // read() that retries when interrupted and, on a file system that takes
 // O_NONBLOCK to heart for a regular file, once blocking.
 size_t ReadSome(int fd, uint8_t* into, size_t room) {
@@ -299,46 +302,59 @@ size_t ReadSome(int fd, uint8_t* into, size_t room) {
   }
 }
 
+// Opens the regular file `path` for reading, as every reader here does; `size`
+// gets its length. O_NONBLOCK: opening a FIFO would otherwise wait for a
+// writer; only regular files are read (where the flag means nothing to read()).
+UniqueFd OpenRegularFile(std::string_view path, uint64_t& size) {
+  const std::string native = NativePath(path);
+  UniqueFd fd(open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd) RaiseOpenError(errno, native);
+  struct stat st {};
+  if (fstat(fd.get(), &st) != 0) RaiseErrno(errno);
+  if (!S_ISREG(st.st_mode)) RaiseFileError(kPathFileAccess);
+  size = static_cast<uint64_t>(st.st_size);
+  return fd;
+}
+
+// Reads `fd` from where it stands to its end, after the `data` already read.
+std::vector<uint8_t> ReadToEnd(int fd, std::vector<uint8_t> data) {
+  size_t filled = data.size();
+  for (;;) {
+    if (filled == data.size())
+      data.resize(filled + std::max<size_t>(4096, std::min(kReadStep, filled)));
+    const size_t n = ReadSome(fd, data.data() + filled, data.size() - filled);
+    if (n == 0) break;
+    filled += n;
+  }
+  data.resize(filled);
+  return data;
+}
+
 }  // namespace
 
 std::vector<uint8_t> ReadWholeFile(std::string_view path) {
-  const std::string native = NativePath(path);
-  // O_NONBLOCK: opening a FIFO would otherwise wait for a writer; only
-  // regular files are read (where the flag means nothing to read()).
-  const UniqueFd in(open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (!in) RaiseOpenError(errno, native);
-  struct stat st {};
-  if (fstat(in.get(), &st) != 0) RaiseErrno(errno);
-  if (!S_ISREG(st.st_mode)) RaiseFileError(kPathFileAccess);
+  uint64_t size = 0;
+  const UniqueFd in = OpenRegularFile(path, size);
 
   // The bytes are read straight into the result, a step at a time, so that
   // the zeroes resize writes are still in the cache when read() overwrites
   // them. What is read is the file as long as it was when opened: a file that
   // grows meanwhile is read up to that length, one that shrinks up to where
   // read() finds its end.
-  constexpr size_t kStep = size_t{1} << 18;
-  const size_t expected = static_cast<size_t>(st.st_size);
+  const size_t expected = static_cast<size_t>(size);
   std::vector<uint8_t> data;
   data.reserve(expected);
   size_t filled = 0;
   while (filled < expected) {
-    if (filled == data.size()) data.resize(filled + std::min(kStep, expected - filled));
+    if (filled == data.size()) data.resize(filled + std::min(kReadStep, expected - filled));
     const size_t n = ReadSome(in.get(), data.data() + filled, data.size() - filled);
     if (n == 0) break;
     filled += n;
   }
-  if (expected == 0) {
-    // A length of 0 may be a file whose length the system only learns by
-    // reading it (as in /proc): read to its end.
-    for (;;) {
-      if (filled == data.size())
-        data.resize(filled + std::max<size_t>(4096, std::min(kStep, filled)));
-      const size_t n = ReadSome(in.get(), data.data() + filled, data.size() - filled);
-      if (n == 0) break;
-      filled += n;
-    }
-  }
   data.resize(filled);
+  // A length of 0 may be a file whose length the system only learns by
+  // reading it (as in /proc): read to its end.
+  if (expected == 0) return ReadToEnd(in.get(), std::move(data));
   return data;
 }
 
@@ -385,15 +401,26 @@ std::optional<std::string> ReadFileUpTo(std::string_view path, uint64_t limit) {
   return bytes;
 }
 
-InputFile::InputFile(std::string_view path) {
-  const std::string native = NativePath(path);
-  fd_.reset(open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (!fd_) RaiseOpenError(errno, native);
-  struct stat st {};
-  if (fstat(fd_.get(), &st) != 0) RaiseErrno(errno);
-  if (!S_ISREG(st.st_mode)) RaiseFileError(kPathFileAccess);
-  size_ = static_cast<uint64_t>(st.st_size);
+bytes::SharedBytes ReadWholeFileShared(std::string_view path) {
+  uint64_t size = 0;
+  const UniqueFd in = OpenRegularFile(path, size);
+  if (size == 0) {
+    return bytes::SharedBytes(
+        std::make_shared<const std::vector<uint8_t>>(ReadToEnd(in.get(), {})));
+  }
+  // One buffer of the file's length, left as it is allocated: read() fills it.
+  const size_t expected = static_cast<size_t>(size);
+  std::shared_ptr<uint8_t[]> data = std::make_shared_for_overwrite<uint8_t[]>(expected);
+  size_t filled = 0;
+  while (filled < expected) {
+    const size_t n = ReadSome(in.get(), data.get() + filled, expected - filled);
+    if (n == 0) break;
+    filled += n;
+  }
+  return bytes::SharedBytes(std::move(data), filled);
 }
+
+InputFile::InputFile(std::string_view path) { fd_ = OpenRegularFile(path, size_); }
 
 std::vector<uint8_t> InputFile::Read(uint64_t offset, size_t count) const {
   std::vector<uint8_t> data;

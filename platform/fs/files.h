@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/bytes/shared_bytes.h"
 #include "platform/fs/atomic_file.h"
 #include "platform/fs/unique_fd.h"
 
@@ -98,6 +99,9 @@ void CopyFile(std::string_view from, std::string_view to, bool replace);
 // is not a regular file (a folder, a FIFO: refused without waiting for a
 // writer), and the number of a failed read.
 std::vector<uint8_t> ReadWholeFile(std::string_view path);
+// The same bytes, read alike, in one buffer to be shared (records that view the
+// file it holds): read() fills it straight, without clearing it first.
+bytes::SharedBytes ReadWholeFileShared(std::string_view path);
 
 // The bytes of the regular file `path` when it holds at most `limit` bytes;
 // nullopt when it holds more. A file shorter than 4 KB is read by one read,

@@ -37,6 +37,21 @@ std::string Get(const std::string& path) {
   return std::string(bytes.begin(), bytes.end());
 }
 
+// The two readers of a whole file, which read alike: into a vector, and into
+// one buffer to share.
+struct WholeReader {
+  const char* name;
+  std::function<std::string(const std::string&)> read;
+};
+const WholeReader kWholeReaders[] = {
+    {"ReadWholeFile", Get},
+    {"ReadWholeFileShared",
+     [](const std::string& path) {
+       const bytes::SharedBytes bytes = ReadWholeFileShared(path);
+       return std::string(bytes.span().begin(), bytes.span().end());
+     }},
+};
+
 TEST(Files, ListFolderSortsWithoutRegardToCase) {
   const std::string dir = testing::MakeTempDir("list");
   for (const char* f : {"beta.TBR", "Alpha.tbr", "gamma.scv", ".hidden.tbr", "caf\xC3\xA9.tbr",
@@ -357,11 +372,14 @@ TEST(Files, OnlyTheTemporaryFilesOfKilledWritersAreRemoved) {
 
 TEST(Files, ReadWholeFileErrors) {
   const std::string dir = testing::MakeTempDir("read");
-  EXPECT_THAT([&] { ReadWholeFile(dir + "/missing"); }, RaisesErrorNumber(53));
-  EXPECT_THAT([&] { ReadWholeFile(dir + "/no/missing"); }, RaisesErrorNumber(76));
-  EXPECT_THAT([&] { ReadWholeFile(dir); }, RaisesErrorNumber(75));
   Put(dir + "/empty", "");
-  EXPECT_TRUE(ReadWholeFile(dir + "/empty").empty());
+  for (const WholeReader& reader : kWholeReaders) {
+    SCOPED_TRACE(reader.name);
+    EXPECT_THAT([&] { reader.read(dir + "/missing"); }, RaisesErrorNumber(53));
+    EXPECT_THAT([&] { reader.read(dir + "/no/missing"); }, RaisesErrorNumber(76));
+    EXPECT_THAT([&] { reader.read(dir); }, RaisesErrorNumber(75));
+    EXPECT_TRUE(reader.read(dir + "/empty").empty());
+  }
 }
 
 TEST(Files, ReadWholeFileGivesEveryByte) {
@@ -372,13 +390,15 @@ TEST(Files, ReadWholeFileGivesEveryByte) {
     std::string bytes(size, '\0');
     for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
     Put(dir + "/data", bytes);
-    EXPECT_TRUE(Get(dir + "/data") == bytes) << size;
+    for (const WholeReader& reader : kWholeReaders)
+      EXPECT_TRUE(reader.read(dir + "/data") == bytes) << reader.name << " " << size;
   }
   // A file that reports a length of 0 but has bytes is read to its end.
-  const std::vector<uint8_t> status = ReadWholeFile("/proc/self/status");
-  const std::string text(status.begin(), status.end());
-  EXPECT_EQ(text.rfind("Name:", 0), 0u) << text.substr(0, 40);
-  EXPECT_NE(text.find("\nPid:"), std::string::npos);
+  for (const WholeReader& reader : kWholeReaders) {
+    const std::string text = reader.read("/proc/self/status");
+    EXPECT_EQ(text.rfind("Name:", 0), 0u) << reader.name << ": " << text.substr(0, 40);
+    EXPECT_NE(text.find("\nPid:"), std::string::npos) << reader.name;
+  }
 }
 
 // A FIFO (a device, a socket) is refused at once: opening one for reading
@@ -389,7 +409,8 @@ TEST(Files, ReadersRefuseAFifoWithoutWaitingForAWriter) {
   const std::string fifo = dir + "/notes.txt";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   alarm(20);
-  EXPECT_THAT([&] { ReadWholeFile(fifo); }, RaisesErrorNumber(75));
+  for (const WholeReader& reader : kWholeReaders)
+    EXPECT_THAT([&] { reader.read(fifo); }, RaisesErrorNumber(75)) << reader.name;
   EXPECT_THAT([&] { InputFile in(fifo); }, RaisesErrorNumber(75));
   EXPECT_THAT([&] { CopyFile(fifo, dir + "/copy.txt", false); }, RaisesErrorNumber(75));
   EXPECT_THAT([&] { OpenFile in(fifo, OpenFile::Mode::Read); }, RaisesErrorNumber(75));
