@@ -84,6 +84,9 @@ class HeaderLines {
     return true;
   }
 
+  static constexpr uint32_t kMaxWord = 0xFFFF;
+  static constexpr std::size_t kMaxDigits = 18;
+
   // One comma-separated value and, when it is plain digits that ParseWord
   // takes (at most 18 digits, at most 65535), their number; else -1 and the
   // value is left to ParseWord. Nearly every value of a header is such a
@@ -95,10 +98,13 @@ class HeaderLines {
 
   // The comma-separated values of one line; exactly `count`.
   bool Values(std::vector<Value>& values, std::size_t count, const char* what) {
-    constexpr int32_t kMaxWord = 0xFFFF;
-    constexpr std::size_t kMaxDigits = 18;
     std::string_view line;
-    if (!Line(line, what)) return false;
+    return Line(line, what) && Split(line, values, count, what);
+  }
+
+  // The values of `line`, which the last Line handed out.
+  bool Split(std::string_view line, std::vector<Value>& values, std::size_t count,
+             const char* what) {
     values.clear();
     std::size_t start = 0;
     int32_t word = 0;
@@ -107,7 +113,7 @@ class HeaderLines {
         const char c = line[i];
         if (word >= 0 && c >= '0' && c <= '9') {
           word = word * 10 + (c - '0');
-          if (word > kMaxWord) word = -1;
+          if (word > static_cast<int32_t>(kMaxWord)) word = -1;
         } else {
           word = -1;
         }
@@ -122,6 +128,34 @@ class HeaderLines {
       return Fail("the " + std::string(what) + " has " + std::to_string(values.size()) +
                   " values, not " + std::to_string(count) + ".");
     }
+    return true;
+  }
+
+  // Exactly `count` comma-separated values, every one plain digits that
+  // ParseWord takes, into `words` (as many as it holds); false, `words`
+  // untouched, for any other line, which Split and WordAt then read.
+  template <std::size_t N>
+  static bool PlainWords(std::string_view line, std::array<uint16_t, N>& words, std::size_t count) {
+    std::array<uint16_t, N> read{};
+    std::size_t n = 0;
+    uint32_t word = 0;
+    std::size_t digits = 0;
+    for (std::size_t i = 0; i <= line.size(); ++i) {
+      if (i < line.size() && line[i] != tbr::kValueSeparator) {
+        const char c = line[i];
+        if (c < '0' || c > '9') return false;
+        word = word * 10 + static_cast<uint32_t>(c - '0');
+        if (++digits > kMaxDigits || word > kMaxWord) return false;
+        continue;
+      }
+      if (digits == 0 || n == count) return false;
+      if (n < N) read[n] = static_cast<uint16_t>(word);
+      ++n;
+      word = 0;
+      digits = 0;
+    }
+    if (n != count) return false;
+    std::copy_n(read.begin(), std::min(N, count), words.begin());
     return true;
   }
 
@@ -141,7 +175,10 @@ class HeaderLines {
   // A line of column widths into `widths` (as many as it holds).
   template <std::size_t N>
   bool Widths(std::array<uint16_t, N>& widths, std::size_t count) {
-    if (!Values(widths_, count, "column-width line")) return false;
+    std::string_view line;
+    if (!Line(line, "column-width line")) return false;
+    if (PlainWords(line, widths, count)) return true;
+    if (!Split(line, widths_, count, "column-width line")) return false;
     for (std::size_t i = 0; i < count; ++i) {
       uint16_t w = 0;
       if (!WordAt(widths_, i, w, "column-width line")) return false;
