@@ -8,6 +8,14 @@
 namespace brevora::formats::workbook {
 
 std::optional<int64_t> ParseInteger(std::string_view text) {
+  // Plain digits, nearly every number of a header, need no more.
+  if (!text.empty() && text.size() <= 18) {
+    int64_t value = 0;
+    std::size_t i = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+      value = value * 10 + (text[i] - '0');
+    if (i == text.size()) return value;
+  }
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   const bool plus = !text.empty() && text.front() == '+';

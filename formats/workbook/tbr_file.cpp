@@ -84,16 +84,45 @@ class HeaderLines {
     return true;
   }
 
+  static constexpr uint32_t kMaxWord = 0xFFFF;
+  static constexpr std::size_t kMaxDigits = 18;
+
+  // One comma-separated value and, when it is plain digits that ParseWord
+  // takes (at most 18 digits, at most 65535), their number; else -1 and the
+  // value is left to ParseWord. Nearly every value of a header is such a
+  // number, read here in the one pass that cuts the line.
+  struct Value {
+    std::string_view text;
+    int32_t word;
+  };
+
   // The comma-separated values of one line; exactly `count`.
-  bool Values(std::vector<std::string_view>& values, std::size_t count, const char* what) {
+  bool Values(std::vector<Value>& values, std::size_t count, const char* what) {
     std::string_view line;
-    if (!Line(line, what)) return false;
+    return Line(line, what) && Split(line, values, count, what);
+  }
+
+  // The values of `line`, which the last Line handed out.
+  bool Split(std::string_view line, std::vector<Value>& values, std::size_t count,
+             const char* what) {
     values.clear();
     std::size_t start = 0;
+    int32_t word = 0;
     for (std::size_t i = 0; i <= line.size(); ++i) {
-      if (i < line.size() && line[i] != tbr::kValueSeparator) continue;
-      values.push_back(line.substr(start, i - start));
+      if (i < line.size() && line[i] != tbr::kValueSeparator) {
+        const char c = line[i];
+        if (word >= 0 && c >= '0' && c <= '9') {
+          word = word * 10 + (c - '0');
+          if (word > static_cast<int32_t>(kMaxWord)) word = -1;
+        } else {
+          word = -1;
+        }
+        continue;
+      }
+      const std::size_t size = i - start;
+      values.push_back({line.substr(start, size), size == 0 || size > kMaxDigits ? -1 : word});
       start = i + 1;
+      word = 0;
     }
     if (values.size() != count) {
       return Fail("the " + std::string(what) + " has " + std::to_string(values.size()) +
@@ -102,9 +131,40 @@ class HeaderLines {
     return true;
   }
 
-  bool WordAt(const std::vector<std::string_view>& values, std::size_t i, uint16_t& out,
-              const char* what) {
-    const auto value = ParseWord(values[i]);
+  // Exactly `count` comma-separated values, every one plain digits that
+  // ParseWord takes, into `words` (as many as it holds); false, `words`
+  // untouched, for any other line, which Split and WordAt then read.
+  template <std::size_t N>
+  static bool PlainWords(std::string_view line, std::array<uint16_t, N>& words, std::size_t count) {
+    std::array<uint16_t, N> read{};
+    std::size_t n = 0;
+    uint32_t word = 0;
+    std::size_t digits = 0;
+    for (std::size_t i = 0; i <= line.size(); ++i) {
+      if (i < line.size() && line[i] != tbr::kValueSeparator) {
+        const char c = line[i];
+        if (c < '0' || c > '9') return false;
+        word = word * 10 + static_cast<uint32_t>(c - '0');
+        if (++digits > kMaxDigits || word > kMaxWord) return false;
+        continue;
+      }
+      if (digits == 0 || n == count) return false;
+      if (n < N) read[n] = static_cast<uint16_t>(word);
+      ++n;
+      word = 0;
+      digits = 0;
+    }
+    if (n != count) return false;
+    std::copy_n(read.begin(), std::min(N, count), words.begin());
+    return true;
+  }
+
+  bool WordAt(const std::vector<Value>& values, std::size_t i, uint16_t& out, const char* what) {
+    if (values[i].word >= 0) {
+      out = static_cast<uint16_t>(values[i].word);
+      return true;
+    }
+    const auto value = ParseWord(values[i].text);
     if (!value)
       return Fail("value " + std::to_string(i + 1) + " of the " + what +
                   " is not a number that fits.");
@@ -115,11 +175,13 @@ class HeaderLines {
   // A line of column widths into `widths` (as many as it holds).
   template <std::size_t N>
   bool Widths(std::array<uint16_t, N>& widths, std::size_t count) {
-    std::vector<std::string_view> values;
-    if (!Values(values, count, "column-width line")) return false;
+    std::string_view line;
+    if (!Line(line, "column-width line")) return false;
+    if (PlainWords(line, widths, count)) return true;
+    if (!Split(line, widths_, count, "column-width line")) return false;
     for (std::size_t i = 0; i < count; ++i) {
       uint16_t w = 0;
-      if (!WordAt(values, i, w, "column-width line")) return false;
+      if (!WordAt(widths_, i, w, "column-width line")) return false;
       if (i < N) widths[i] = w;
     }
     return true;
@@ -170,6 +232,7 @@ class HeaderLines {
  private:
   TbrLineSource& file_;
   std::string& problem_;
+  std::vector<Value> widths_;  // the values of the width line being read
 };
 
 // Line 3, the header flag.
@@ -193,7 +256,7 @@ bool ReadTbrHeader(TbrLineSource& file, TbrFileLayout layout_, ConduitWorkbookHe
   HeaderLines in(file, problem);
   if (!ReadHeaderFlag(in, h)) return false;
   if (h.valid) {
-    std::vector<std::string_view> values;
+    std::vector<HeaderLines::Value> values;
     if (layout_ == TbrFileLayout::V4) {
       // Ten workbook-wide widths, carried nowhere.
       std::array<uint16_t, fmt::kV4ColumnWidths> ignored{};
@@ -253,7 +316,7 @@ bool ReadTbrHeader(TbrLineSource& file, ConduitWorkbookHeaderV8& h, std::string&
     for (BlockStyle& style : h.styles) {
       if (!in.Style(style)) return false;
     }
-    std::vector<std::string_view> values;
+    std::vector<HeaderLines::Value> values;
     for (SheetRecordV8& s : h.sheets) {
       const char* what = "sheet line";
       if (!in.Widths(s.widths, s.widths.size()) || !in.Values(values, kV8Params, what))

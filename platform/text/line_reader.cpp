@@ -5,7 +5,10 @@ namespace brevora::text {
 std::optional<std::string_view> LineReader::Next() {
   if (AtEnd()) return std::nullopt;
   const std::string_view rest = text_.substr(pos_);
-  const std::size_t end = rest.find_first_of(rules_.ends == LineEnds::CrLfOrCr ? "\r\n" : "\n");
+  // One search for LF (memchr) where only LF ends a line; find_first_of with a
+  // one-byte set would test every byte on its own.
+  const std::size_t end =
+      rules_.ends == LineEnds::CrLfOrCr ? rest.find_first_of("\r\n") : rest.find('\n');
   if (end == std::string_view::npos) {
     if (!rules_.openLastLine) return std::nullopt;
     pos_ = text_.size();

@@ -212,6 +212,44 @@ TEST_F(DesktopFiles, NumbersFitTheirFields) {
   EXPECT_NE(out.text().find("\r\n-1,0,0,0,0,0,1,1,4,47,0\r\n"), std::string::npos);
 }
 
+TEST_F(DesktopFiles, ColumnWidthsReadAsEverySpellingOfANumberReads) {
+  // The first width of sheet slot 0 (line 29 of a version-9 file, line 29 of
+  // a version-5 one) spelt as each 16-bit number may be.
+  struct Case {
+    uint16_t version;
+    std::string width;
+    uint16_t read;
+  };
+  const Case cases[] = {
+      {9, "7", 7},
+      {9, "65535", 65535},
+      {9, "-1", 0xFFFF},
+      {9, "-32768", 0x8000},
+      {9, "+12", 12},
+      {9, " 12 ", 12},
+      {9, "000000000000000012", 12},  // 18 digits
+      {5, "00013", 13},
+      {5, "-2", 0xFFFE},
+  };
+  for (const Case& c : cases) {
+    std::string text = GoldenFile(c.version, {});
+    const std::string widths = Zeros(c.version >= 8 ? 40 : 20);
+    text.replace(text.find(widths), 1, c.width);
+    bool modified = false;
+    std::string problem;
+    if (c.version >= 8) {
+      ConduitWorkbookHeaderV8 h;
+      ASSERT_TRUE(Open(c.version, text)->ReadHeader(h, modified, problem)) << problem;
+      EXPECT_EQ(h.sheets[0].widths[0], c.read) << c.width;
+      EXPECT_EQ(h.sheets[0].widths[1], 0) << c.width;
+    } else {
+      ConduitWorkbookHeader h;
+      ASSERT_TRUE(Open(c.version, text)->ReadHeader(h, modified, problem)) << problem;
+      EXPECT_EQ(h.sheets[0].widths[0], c.read) << c.width;
+    }
+  }
+}
+
 TEST_F(DesktopFiles, StyleNamesKeepTheirCommasAndQuotes) {
   std::string text = GoldenFile(9, {});
   text.replace(text.find("72,\"Bold Text\""), 14, "72,\"Bold, \"loud\" Text\"");
@@ -256,6 +294,18 @@ TEST_F(DesktopFiles, HeadersThatDoNotHoldTogether) {
       {5, "0,0,0,0,0,0,1,1,0,0,4,47,0", "0,0,0,0,0,0,1,1,0,0,4,47",
        ", line 26: the sheet line has 12 values, not 13."},
       {4, Zeros(10), Zeros(9), ", line 4: the column-width line has 9 values, not 10."},
+      {9, Zeros(40), "x" + Zeros(40).substr(1),
+       ", line 29: value 1 of the column-width line is not a number that fits."},
+      {9, Zeros(40), Zeros(39) + ",65536",
+       ", line 29: value 40 of the column-width line is not a number that fits."},
+      {9, Zeros(40), "0000000000000000001" + Zeros(40).substr(1),
+       ", line 29: value 1 of the column-width line is not a number that fits."},
+      {9, Zeros(40), "," + Zeros(40).substr(2),
+       ", line 29: value 1 of the column-width line is not a number that fits."},
+      {9, Zeros(40), Zeros(41), ", line 29: the column-width line has 41 values, not 40."},
+      {9, Zeros(40), Zeros(39), ", line 29: the column-width line has 39 values, not 40."},
+      {5, Zeros(20), Zeros(19) + ",1e3",
+       ", line 25: value 20 of the column-width line is not a number that fits."},
   };
   for (const Case& c : cases) {
     std::string text = GoldenFile(c.version, {});
