@@ -49,6 +49,7 @@
 #include "hotsync/device_names.h"
 #include "platform/fs/files.h"
 #include "slides/freeimage_bitmap.h"
+#include "slides/freeimage_init.h"
 #include "testing/spawn.h"
 
 namespace {
@@ -284,7 +285,9 @@ void Picture(const std::string& home, bench::Report& report) {
     }
     if (!FreeImage_Save(FIF_JPEG, photo.get(), path.c_str(), JPEG_QUALITYGOOD)) Fail("the JPEG");
   }
-  const ImageObject images = CreateImageObject();
+  std::string problem;
+  const ImageObject images = CreateImageObject(problem);
+  if (!images) Fail("the picture component: " + problem);
   std::size_t size = 0;
   const auto captured = Time(sizes.runs, [&] {
     const auto bits = CaptureImageBits(images, path);

@@ -6,7 +6,9 @@
 #                             those found beside libtabrelpc.so at run time
 #                             (the windows, the phone sync engine, the support
 #                             library the engine loads, the two conduit
-#                             plug-ins that brevora registers with hotsync)
+#                             plug-ins that brevora registers with hotsync,
+#                             and the picture component the document
+#                             conduit loads from beside itself)
 #   <datadir>/applications    the desktop entries of the three window programs
 #   <datadir>/icons/hicolor/scalable/apps   their icons
 # The installed files find each other by relative RPATHs ($ORIGIN), so the
@@ -22,7 +24,7 @@ file(RELATIVE_PATH brevora_bin_to_lib ${CMAKE_INSTALL_FULL_BINDIR}
 set(brevora_programs brevora hotsync_program albumet vantapc)
 set(brevora_libraries
   brevora-platform hotsync brevora-qt tabrelc tabrelpc
-  tabrel_forms slidr_dialog bvsync tabrel scriv)
+  tabrel_forms slidr_dialog bvsync tabrel scriv scriv_pictures)
 
 set_target_properties(${brevora_programs} PROPERTIES INSTALL_RPATH "$ORIGIN/${brevora_bin_to_lib}")
 set_target_properties(${brevora_libraries} PROPERTIES INSTALL_RPATH "$ORIGIN")

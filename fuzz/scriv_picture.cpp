@@ -1,21 +1,22 @@
 // Fuzzes the pictures of a document's "scriv_temp" folder where they reach
-// FreeImage: the bytes as the picture an "<img" tag names, captured as the
-// document conduit writes it to the handheld (CaptureImageBits) and cut into
-// image records. Nothing raises. A capture is a 16-bit 5-6-5 bitmap file
-// image that holds together: "BM", its own size, the bits at 66, an
-// information header of 16 bits with bit fields, a width and height of half
-// the picture's (a side of 1 stays 1; as its header says, when the format can
-// tell) and the rows of its stride; its records are at most 256, each with
-// the picture's name, its index from 0 and their number, and carry the image
-// whole. A file FreeImage can't read is no capture.
+// FreeImage: the bytes as the picture an "<img" tag names, captured by the
+// document conduit's picture component (compiled in here) as the conduit
+// writes it to the handheld, and cut into image records. Nothing raises. A
+// capture is a 16-bit 5-6-5 bitmap file image that holds together: "BM", its
+// own size, the bits at 66, an information header of 16 bits with bit fields,
+// a width and height of half the picture's (a side of 1 stays 1; as its
+// header says, when the format can tell) and the rows of its stride; its
+// records are at most 256, each with the picture's name, its index from 0 and
+// their number, and carry the image whole. A file FreeImage can't read is no
+// capture.
 #include <FreeImage.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "conduits/document/image_capture.h"
 #include "conduits/document/image_tags.h"
+#include "conduits/document/pictures/picture_component.h"
 #include "formats/document/database_format.h"
 #include "formats/document/image_records.h"
 #include "fuzz/file_input.h"
@@ -34,11 +35,12 @@ uint16_t Little16(const std::vector<uint8_t>& b, std::size_t at) {
   return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
 }
 
-const scriv::ImageObject& Images() {
-  static const scriv::ImageObject images = [] {
-    scriv::ImageObject object = scriv::CreateImageObject();
+// The component, started once for the whole run.
+void* Images() {
+  static void* const images = [] {
+    void* component = ScrivPicturesStart();
     LeaveOutCameraRaw();
-    return object;
+    return component;
   }();
   return images;
 }
@@ -70,15 +72,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace brevora;
   using namespace brevora::fuzz;
-  const scriv::ImageObject& images = Images();
+  void* const images = Images();
   const std::string reference = "holiday/harbour.png";
   const std::string path = WriteInput("harbour.png", data, size);
   if (!SmallEnough(path)) return 0;
 
-  std::optional<std::vector<uint8_t>> bits;
-  Must("capturing the picture", [&] { bits = scriv::CaptureImageBits(images, path); });
-  if (!bits) return 0;
-  const std::vector<uint8_t>& b = *bits;
+  std::vector<uint8_t> b;
+  bool captured = false;
+  Must("capturing the picture", [&] { captured = ScrivPicturesCapture(images, path.c_str(), &b); });
+  if (!captured) return 0;
   Check(FreeImage_GetFileType(path.c_str(), 0) != FIF_UNKNOWN,
         "a file of no known type was captured");
   Check(b.size() >= fmt::kBitmapBitsOffset && b[0] == 'B' && b[1] == 'M',

@@ -36,7 +36,7 @@ lib="$libdir/brevora"
 expected=$(printf '%s\n' bin/brevora bin/hotsync bin/albumet bin/vantapc \
   "$lib"/libbrevora-platform.so "$lib"/libhotsync.so "$lib"/libbrevora-qt.so "$lib"/libtabrelc.so \
   "$lib"/libtabrelpc.so "$lib"/libtabrel_forms.so "$lib"/libslidr_dialog.so "$lib"/libbvsync.so \
-  "$lib"/libtabrel.so "$lib"/libscriv.so \
+  "$lib"/libtabrel.so "$lib"/libscriv.so "$lib"/libscriv_pictures.so \
   share/applications/brevora.desktop share/applications/albumet.desktop \
   share/applications/vantapc.desktop share/icons/hicolor/scalable/apps/brevora.svg \
   share/icons/hicolor/scalable/apps/albumet.svg share/icons/hicolor/scalable/apps/vantapc.svg | sort)
@@ -146,5 +146,38 @@ loaded=$(loaded "$work"/ld.*)
 for library in libhotsync.so libbrevora-platform.so libtabrel.so libscriv.so; do
   grep -qx "$work/second/$lib/$library" <<<"$loaded" || fail "$library was not loaded from the prefix"
 done
+grep -F -e "$build" -e "$work/first" <<<"$loaded" && fail "loaded from outside the prefix"
+grep -qF "libscriv_pictures.so" <<<"$loaded" && fail "a HotSync without pictures loaded the picture component"
+
+# A document with a picture: the document conduit loads its picture component
+# from beside itself, in the prefix.
+notes=$(find "$home" -name "Meeting Notes.scv" | head -n 1)
+[ -n "$notes" ] || fail "the example has no \"Meeting Notes\""
+category=$(dirname "$notes")
+mkdir -p "$(dirname "$category")/scriv_temp"
+# A bitmap file of 2 x 2 blue pixels: its file header (70 bytes, the pixels at
+# 54), its information header (24 bits a pixel) and two rows padded to 8 bytes.
+{
+  printf 'BM\x46\0\0\0\0\0\0\0\x36\0\0\0'
+  printf '\x28\0\0\0\x02\0\0\0\x02\0\0\0\x01\0\x18\0\0\0\0\0\x10\0\0\0'
+  printf '\x13\x0b\0\0\x13\x0b\0\0\0\0\0\0\0\0\0\0'
+  printf '\xff\0\0\xff\0\0\0\0\xff\0\0\xff\0\0\0\0'
+} >"$(dirname "$category")/scriv_temp/dot.bmp"
+{
+  printf '1\r\n'
+  sed -n '2,/^\r$/p' "$notes"
+  printf '<p>A postcard</p><img src="dot.bmp">'
+} >"$category/Postcard.scv"
+status=0
+LD_DEBUG=libs LD_DEBUG_OUTPUT="$work/ld-pictures" BREVORA_HOME="$home" \
+  "$work/second/bin/hotsync" sync --device "$work/device" --user Example \
+  >"$work/pictures.out" 2>"$work/pictures.err" || status=$?
+[ "$status" = 0 ] || fail "the HotSync of a picture exited with $status: $(cat "$work/pictures.err")"
+log=$(find "$home" -name hotsync.log -path "*Example*" | head -n 1)
+grep -q "Copy Postcard to Device." "$log" || fail "the postcard did not reach the handheld: $(cat "$log")"
+grep -q "were left out" "$log" && fail "the postcard's picture was left out: $(cat "$log")"
+loaded=$(loaded "$work"/ld-pictures.*)
+grep -qx "$work/second/$lib/libscriv_pictures.so" <<<"$loaded" ||
+  fail "the picture component was not loaded from the prefix"
 grep -F -e "$build" -e "$work/first" <<<"$loaded" && fail "loaded from outside the prefix"
 echo "installed_test: ok"

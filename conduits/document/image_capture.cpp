@@ -1,79 +1,114 @@
 #include "conduits/document/image_capture.h"
 
-#include <FreeImage.h>
+#include <dlfcn.h>
+#include <unistd.h>
 
-#include <algorithm>
-#include <cstring>
+#include <string>
 
-#include "formats/document/database_format.h"
-#include "formats/document/image_records.h"
+#include "conduits/document/pictures/picture_component.h"
 #include "platform/fs/files.h"
-#include "platform/fs/paths.h"
-#include "slides/freeimage_bitmap.h"
 
 namespace brevora::scriv {
-using formats::document::BitmapFileImage;
-using formats::document::BitmapStride;
+
 namespace {
 
-namespace fmt = formats::document;
-using slides::Bitmap;
-
-uint32_t Half(uint32_t side) { return std::max<uint32_t>(1, side / 2); }
-
-// Whether the halved picture's bitmap file image fits into the image records.
-bool Fits(uint32_t width, uint32_t height) {
-  const uint64_t bytes =
-      fmt::kBitmapBitsOffset + uint64_t{BitmapStride(Half(width))} * Half(height);
-  return width > 0 && height > 0 && bytes <= uint64_t{fmt::kMaxChunks} * fmt::kMaxChunkData;
+// The folder of the loaded object that holds `code` (with its separator);
+// "" when the loader can't say.
+std::string FolderOfObject(const void* code) {
+  Dl_info info{};
+  if (dladdr(code, &info) == 0 || !info.dli_fname) return {};
+  const std::string file = info.dli_fname;
+  const std::size_t slash = file.rfind('/');
+  return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
 }
 
-// The picture as a standard bitmap (8 to 32 bits per pixel); null when it can't be made one.
-Bitmap Standard(Bitmap picture) {
-  if (!picture || FreeImage_GetImageType(picture.get()) == FIT_BITMAP) return picture;
-  Bitmap converted(FreeImage_ConvertTo24Bits(picture.get()));
-  if (!converted) converted.reset(FreeImage_ConvertToStandardType(picture.get(), TRUE));
-  return converted;
+// Opens the picture component: beside the plug-in, else beside the suite's
+// shared libraries (a program or test that compiles the conduit in), else
+// wherever the loader finds a library of its name. The folders are named
+// outright: a loader that runs dlopen for the caller (a sanitizer's) would
+// search its own run path instead of the plug-in's.
+void* OpenComponentLibrary(std::string& problem) {
+  constexpr int kMode = RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE;
+  for (const std::string& folder :
+       {FolderOfObject(reinterpret_cast<const void*>(&CreateImageObject)),
+        FolderOfObject(reinterpret_cast<const void*>(&fs::FileExists))}) {
+    const std::string path = folder + pictures::kLibraryName;
+    if (folder.empty() || access(path.c_str(), F_OK) != 0) continue;
+    if (void* library = dlopen(path.c_str(), kMode)) return library;
+    const char* why = dlerror();
+    problem = why ? why : path + " can't be loaded.";
+    return nullptr;
+  }
+  if (void* library = dlopen(pictures::kLibraryName, kMode)) return library;
+  const char* why = dlerror();
+  problem = why ? why : "the picture component can't be loaded.";
+  return nullptr;
 }
 
 }  // namespace
 
-ImageObject CreateImageObject() { return std::make_unique<slides::FreeImageLibrary>(); }
+// The loaded library and the component it started. The library stays loaded
+// once it was (RTLD_NODELETE): FreeImage and the libraries it brings are not
+// unloaded and loaded again for each document.
+class ImageComponent {
+ public:
+  // Takes `library` over, open; Start begins the component.
+  explicit ImageComponent(void* library) : library_(library) {}
+  ~ImageComponent() {
+    if (handle_) stop_(handle_);
+    dlclose(library_);
+  }
+  ImageComponent(const ImageComponent&) = delete;
+  ImageComponent& operator=(const ImageComponent&) = delete;
+
+  // Empty when started; otherwise why not.
+  std::string Start() {
+    const auto start = reinterpret_cast<pictures::StartFunction>(Entry(pictures::kStartName));
+    capture_ = reinterpret_cast<pictures::CaptureFunction>(Entry(pictures::kCaptureName));
+    stop_ = reinterpret_cast<pictures::StopFunction>(Entry(pictures::kStopName));
+    if (!start || !capture_ || !stop_)
+      return std::string(pictures::kLibraryName) + " is not the picture component.";
+    handle_ = start();
+    return handle_ ? std::string() : "the picture component could not be started.";
+  }
+
+  bool Capture(const std::string& path, std::vector<uint8_t>& bits) const {
+    return capture_(handle_, path.c_str(), &bits);
+  }
+
+ private:
+  void* Entry(const char* name) const { return dlsym(library_, name); }
+
+  void* library_;
+  void* handle_ = nullptr;
+  pictures::CaptureFunction capture_ = nullptr;
+  pictures::StopFunction stop_ = nullptr;
+};
+
+void ImageComponentRelease::operator()(ImageComponent* component) const noexcept {
+  delete component;
+}
+
+ImageObject CreateImageObject(std::string& problem) {
+  void* const library = OpenComponentLibrary(problem);
+  if (!library) return nullptr;
+  ImageObject component;
+  try {
+    component.reset(new ImageComponent(library));
+  } catch (...) {
+    dlclose(library);
+    throw;
+  }
+  problem = component->Start();
+  if (!problem.empty()) component.reset();
+  return component;
+}
 
 std::optional<std::vector<uint8_t>> CaptureImageBits(const ImageObject& images,
                                                      const std::string& path) {
-  if (!images || !fs::FileExists(path)) return std::nullopt;
-  const std::string native = fs::NativePath(path);
-  const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(native.c_str(), 0);
-  if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return std::nullopt;
-  // A picture too large for the records is refused before its pixels are decoded.
-  if (FreeImage_FIFSupportsNoPixels(format)) {
-    const Bitmap header(FreeImage_Load(format, native.c_str(), FIF_LOAD_NOPIXELS));
-    if (!header || !Fits(FreeImage_GetWidth(header.get()), FreeImage_GetHeight(header.get())))
-      return std::nullopt;
-  }
-  const Bitmap picture = Standard(slides::LoadPicture(path));
-  if (!picture || !FreeImage_HasPixels(picture.get())) return std::nullopt;
-  const uint32_t width = FreeImage_GetWidth(picture.get());
-  const uint32_t height = FreeImage_GetHeight(picture.get());
-  if (!Fits(width, height)) return std::nullopt;
-  const Bitmap half(FreeImage_Rescale(picture.get(), static_cast<int>(Half(width)),
-                                      static_cast<int>(Half(height)), FILTER_BOX));
-  if (!half) return std::nullopt;
-  const Bitmap pixels(FreeImage_ConvertTo16Bits565(half.get()));
-  if (!pixels || FreeImage_GetBPP(pixels.get()) != fmt::kBitmapBitsPerPixel) return std::nullopt;
-
-  const uint32_t w = FreeImage_GetWidth(pixels.get());
-  const uint32_t h = FreeImage_GetHeight(pixels.get());
-  const std::size_t stride = BitmapStride(w);
-  if (FreeImage_GetPitch(pixels.get()) < stride) return std::nullopt;
-  std::vector<uint8_t> rows(stride * h);  // the padding after each row stays 0
-  // FreeImage keeps its rows bottom-up, as a bitmap file does.
-  for (uint32_t y = 0; y < h; ++y) {
-    std::memcpy(rows.data() + stride * y, FreeImage_GetScanLine(pixels.get(), static_cast<int>(y)),
-                std::size_t{w} * 2);
-  }
-  return BitmapFileImage(w, h, rows);
+  std::vector<uint8_t> bits;
+  if (!images || !images->Capture(path, bits)) return std::nullopt;
+  return bits;
 }
 
 }  // namespace brevora::scriv

@@ -1,26 +1,29 @@
 #pragma once
-// Pictures for a handheld document, through FreeImage (the image component):
-// a picture file loaded in any format FreeImage reads, halved (box filter; each
-// side divided by 2, a side of 1 pixel stays 1), turned into 16-bit 5-6-5
-// pixels and given as a bitmap file image (image_records.h).
+// Pictures for a handheld document, through the picture component
+// (pictures/picture_component.h), which is loaded when a document first has
+// pictures to write.
 //
-// CreateImageObject starts the library for as long as the object lives;
-// CaptureImageBits needs one. A file that can't be read as a picture, and a
-// picture whose bitmap file image would need more than 256 image records, give
-// nullopt: the document is written without it. Such a picture is known from
-// its header before its pixels are decoded.
+// CreateImageObject loads and starts the component for as long as the object
+// lives; null, with the reason in `problem`, when it can't be (the document
+// is then written without its pictures). CaptureImageBits gives a picture's
+// bitmap file image (image_records.h); a file that can't be read as a
+// picture, and a picture whose image would need more than 256 image records,
+// give nullopt: the document is written without it.
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "slides/freeimage_init.h"
-
 namespace brevora::scriv {
 
-using ImageObject = std::unique_ptr<slides::FreeImageLibrary>;
-ImageObject CreateImageObject();
+class ImageComponent;
+struct ImageComponentRelease {
+  void operator()(ImageComponent* component) const noexcept;
+};
+using ImageObject = std::unique_ptr<ImageComponent, ImageComponentRelease>;
+
+ImageObject CreateImageObject(std::string& problem);
 
 std::optional<std::vector<uint8_t>> CaptureImageBits(const ImageObject& images,
                                                      const std::string& path);

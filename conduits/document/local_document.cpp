@@ -4,6 +4,8 @@
 
 #include "conduits/document/image_capture.h"
 #include "conduits/document/image_tags.h"
+#include "conduits/document/scriv_product.h"
+#include "conduits/framework/conduit_log.h"
 #include "formats/document/bookmark_record.h"
 #include "formats/document/html_records.h"
 #include "formats/document/image_records.h"
@@ -112,8 +114,15 @@ CopyStep DesktopDocumentWithImages::WriteImages(HandheldDocumentDatabase& db,
   const std::vector<std::string> references = FindImageTags(deviceText);
   if (references.empty()) return CopyStep::Done;
 
+  std::string problem;
+  const ImageObject images = CreateImageObject(problem);
+  if (!images) {
+    // The text is on the handheld; without the image libraries no picture can be.
+    conduit::LogHotSync(ScrivaneProduct(), "The pictures of " + fs::FileNamePart(path()) +
+                                               " were left out: " + problem);
+    return CopyStep::Done;
+  }
   std::size_t pictures = 0;
-  const ImageObject images = CreateImageObject();
   const std::string folder = ImageFolder(path());
   for (const std::string& reference : references) {
     if (pictures == fmt::kMaxPictures) break;

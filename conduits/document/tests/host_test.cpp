@@ -123,7 +123,7 @@ TEST_F(DocHost, DesktopDocumentsWithPicturesGoToTheHandheld) {
   EXPECT_EQ(letterCopy->documentVersion, 5);
   EXPECT_EQ(letterCopy->category, kBusiness);
   EXPECT_EQ(letterCopy->text, "<p>Dear Bob,</p><img src=\"logo.png\">");
-  ASSERT_EQ(letterCopy->images.size(), 2u);
+  ASSERT_EQ(letterCopy->images.size(), 2u) << LogFile();
   EXPECT_EQ(letterCopy->images[0], std::string("\x02\x01", 2));
   EXPECT_EQ(letterCopy->images[1].size(), 36u + 66u + 3000u);
   const auto listCopy = HandheldCopy("List");

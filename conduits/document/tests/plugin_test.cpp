@@ -1,6 +1,6 @@
 // The plug-in libscriv.so as the host loads it: its six entry points and
-// nothing else, its name and version; and the text an unexpected error of a
-// run's apply step leaves in the log.
+// nothing else, its name and version, no image library loaded with it; and the
+// text an unexpected error of a run's apply step leaves in the log.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -41,6 +41,23 @@ TEST(Plugin, ExportsTheSixEntryPointsAndItsName) {
         "_ZN7brevora7conduit11OpenConduitERKNS0_7ProductEPvP15CSyncProperties"}) {
     EXPECT_EQ(dlsym(handle, symbol), nullptr) << symbol;
   }
+  dlclose(handle);
+}
+
+// FreeImage and the libraries it brings come with the picture component, when
+// a document has pictures to write (the host tests write some), not with the
+// plug-in: a HotSync that writes none does not pay for loading them.
+TEST(Plugin, LoadsNoImageLibraryUntilAPictureIsWritten) {
+  const auto loaded = [](const char* library) {
+    void* handle = dlopen(library, RTLD_NOW | RTLD_NOLOAD);
+    if (handle) dlclose(handle);
+    return handle != nullptr;
+  };
+  ASSERT_FALSE(loaded("libfreeimage.so.3")) << "the test itself links FreeImage";
+  void* handle = dlopen(SCRIV_PLUGIN, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(handle, nullptr) << dlerror();
+  EXPECT_FALSE(loaded("libfreeimage.so.3"));
+  EXPECT_FALSE(loaded("libscriv_pictures.so"));
   dlclose(handle);
 }
 
