@@ -37,7 +37,7 @@ std::optional<std::string> HeaderBytes(const std::string& path, bool whole, uint
     size = file.Size();
     const uint64_t want = whole ? std::min<uint64_t>(size, fmt::kMaxDesktopFile) : kHeaderPrefix;
     const std::vector<uint8_t> bytes = file.Read(0, static_cast<std::size_t>(want));
-    return std::string(bytes.begin(), bytes.end());
+    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   } catch (const AutomationError&) {
     return std::nullopt;
   }
