@@ -8,8 +8,10 @@
 # registration points at files that are gone: the next brevora (here without
 # a display) registers the moved ones, and the installed hotsync synchronizes
 # the example to an empty handheld (exit 0, the example's databases on it),
-# loading nothing from the build tree or from the old prefix (LD_DEBUG). The
-# build tree is only read, so other tests may run beside this one.
+# loading nothing from the build tree or from the old prefix (LD_DEBUG), and
+# then a new document with a picture, which loads the document conduit's
+# picture component from the prefix (a HotSync without pictures loads none).
+# The build tree is only read, so other tests may run beside this one.
 # BREVORA_INSTALLED_SNAPSHOT=<file.png> keeps the picture of the window.
 #   installed_test.sh <cmake> <build folder> <library folder, relative to the prefix>
 set -euo pipefail
