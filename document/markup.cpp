@@ -1,6 +1,7 @@
 #include "document/markup.h"
 
 #include "core/text_cleanup.h"
+#include "formats/document/html_records.h"
 
 namespace brevora::doc::markup {
 
@@ -22,24 +23,10 @@ std::string AddEscapeCodes(std::string_view input) {
 }
 
 void PlainCharToMarkup(char c, std::string& out) {
-  switch (c) {
-    case '&':
-      out += "&amp;";
-      break;
-    case '<':
-      out += "&lt;";
-      break;
-    case '>':
-      out += "&gt;";
-      break;
-    case '\n':
-      out += "<br>";
-      break;
-    case '\t':
-      out += kFourBlanks;
-      break;
-    default:
-      out += c;
+  if (c == '\n') {
+    out += "<br>";
+  } else {
+    formats::document::AppendHtmlChar(c, out);
   }
 }
 

@@ -62,29 +62,32 @@ void AppendEscaped(std::string_view text, std::string& out) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (LineBreakAt(text, i)) {
       out += "<br>";
-      continue;
-    }
-    const char c = text[i];
-    switch (c) {
-      case '\t':
-        out += "    ";
-        break;
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default:
-        out += c;
+    } else {
+      AppendHtmlChar(text[i], out);
     }
   }
 }
 
 }  // namespace
+
+void AppendHtmlChar(char c, std::string& out) {
+  switch (c) {
+    case '\t':
+      out += "    ";
+      break;
+    case '&':
+      out += "&amp;";
+      break;
+    case '<':
+      out += "&lt;";
+      break;
+    case '>':
+      out += "&gt;";
+      break;
+    default:
+      out += c;
+  }
+}
 
 std::string EscapeHtml(std::string_view text) {
   std::string out;

@@ -6,8 +6,11 @@
 //
 //   IsHtml: the first 3,072 bytes of the text, lower-cased, hold "<html", "<p"
 //     or "<br".
-//   EscapeHtml: TAB becomes four blanks, "&" "&amp;", "<" "&lt;", ">" "&gt;",
-//     a line break (CR LF, CR or LF) "<br>"; the result grows as it needs to.
+//   AppendHtmlChar: one character of plain text as HTML: TAB four blanks, "&"
+//     "&amp;", "<" "&lt;", ">" "&gt;", any other as it is (the desktop
+//     program's escaping, document/markup.h, uses it too).
+//   EscapeHtml: each character as AppendHtmlChar gives it but a line break
+//     (CR LF, CR or LF), which becomes "<br>"; the result grows as it needs to.
 //   DeviceText: an HTML text as it is but for its line breaks, each a line
 //     feed (the handheld's, which its compression makes of a CR too); a plain
 //     text escaped and wrapped in "<html><head></head><body>" and
@@ -28,6 +31,7 @@
 namespace brevora::formats::document {
 
 bool IsHtml(std::string_view text);
+void AppendHtmlChar(char c, std::string& out);
 std::string EscapeHtml(std::string_view text);
 std::string DeviceText(std::string_view desktopText);
 std::size_t AdjustRecordEnd(std::string_view text, std::size_t end);

@@ -21,6 +21,15 @@ class HeaderLines {
   }
   void Separator() { out_ += tbr_format::kValueSeparator; }
   void LineEnd() { out_ += tbr_format::kLineEnd; }
+  // A line of one value.
+  void NumberLine(double value) {
+    Number(value);
+    LineEnd();
+  }
+  void TextLine(std::string_view text) {
+    Text(text);
+    LineEnd();
+  }
 
  private:
   std::string& out_;
@@ -31,35 +40,22 @@ class HeaderLines {
 void AppendDesktopTbrHeader(std::string& out, const HeaderRecord& header, bool modified,
                             int16_t currentSheet) {
   HeaderLines w(out);
-  w.Number(modified ? 1 : 0);
-  w.LineEnd();
-  w.Number(tbr_format::kVersion);
-  w.LineEnd();
-  w.Number(1);  // header flag
-  w.LineEnd();
-  w.Number(header.SyncMethod);
-  w.LineEnd();
-  w.Text(header.LinkedFileName);
-  w.LineEnd();
-  w.Number(header.LinkedFileTime);
-  w.LineEnd();
-  w.Number(header.SyncOption);
-  w.LineEnd();
-  w.Number(header.DefaultFormat);
-  w.LineEnd();
-  w.Number(currentSheet);
-  w.LineEnd();
-  w.Number(header.Properties);
-  w.LineEnd();
-  w.Number(header.Extra);
-  w.LineEnd();
-  w.Text(header.Currency);
-  w.LineEnd();
+  w.NumberLine(modified ? 1 : 0);
+  w.NumberLine(tbr_format::kVersion);
+  w.NumberLine(1);  // header flag
+  w.NumberLine(header.SyncMethod);
+  w.TextLine(header.LinkedFileName);
+  w.NumberLine(header.LinkedFileTime);
+  w.NumberLine(header.SyncOption);
+  w.NumberLine(header.DefaultFormat);
+  w.NumberLine(currentSheet);
+  w.NumberLine(header.Properties);
+  w.NumberLine(header.Extra);
+  w.TextLine(header.Currency);
   for (const StyleSlot& slot : header.Styles) {
     w.Number(slot.Format);
     w.Separator();
-    w.Text(slot.Name);
-    w.LineEnd();
+    w.TextLine(slot.Name);
   }
   for (std::size_t e = 0; e < tbr_format::kStoredSheetEntries; ++e) {
     const SheetParamsEntry& p = header.SheetParams[e];
@@ -80,14 +76,11 @@ void AppendDesktopTbrHeader(std::string& out, const HeaderRecord& header, bool m
     w.Separator();
     w.Number(p.Fixed47);
     w.Separator();
-    w.Number(p.Reserved);
-    w.LineEnd();
+    w.NumberLine(p.Reserved);
   }
-  w.Number(header.SheetCount);
-  w.LineEnd();
+  w.NumberLine(header.SheetCount);
   for (int16_t i = 0; i < header.SheetCount && i < static_cast<int16_t>(kSheetEntries); ++i) {
-    w.Text(header.SheetNames[static_cast<std::size_t>(i)]);
-    w.LineEnd();
+    w.TextLine(header.SheetNames[static_cast<std::size_t>(i)]);
   }
 }
 

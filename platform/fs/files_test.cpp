@@ -32,6 +32,13 @@ void Put(const std::string& path, const std::string& content) {
   std::ofstream(path, std::ios::binary) << content;
 }
 
+// `size` bytes of a pattern that repeats neither at 256 nor at a read's step.
+std::string PatternBytes(size_t size) {
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+  return bytes;
+}
+
 std::string Get(const std::string& path) {
   const auto bytes = ReadWholeFile(path);
   return std::string(bytes.begin(), bytes.end());
@@ -387,8 +394,7 @@ TEST(Files, ReadWholeFileGivesEveryByte) {
   // Sizes around the steps the file is read in (256 KB).
   for (const size_t size :
        {size_t{1}, size_t{4095}, size_t{262143}, size_t{262144}, size_t{262145}, size_t{1000003}}) {
-    std::string bytes(size, '\0');
-    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+    const std::string bytes = PatternBytes(size);
     Put(dir + "/data", bytes);
     for (const WholeReader& reader : kWholeReaders)
       EXPECT_TRUE(reader.read(dir + "/data") == bytes) << reader.name << " " << size;
@@ -460,8 +466,7 @@ TEST(Files, ReadFileUpToGivesEveryByteUpToItsLimit) {
   // above its size.
   for (const size_t size :
        {size_t{0}, size_t{1}, size_t{4095}, size_t{4096}, size_t{4097}, size_t{70001}}) {
-    std::string bytes(size, '\0');
-    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+    const std::string bytes = PatternBytes(size);
     Put(dir + "/data", bytes);
     EXPECT_EQ(ReadFileUpTo(dir + "/data", size), bytes) << size;
     EXPECT_EQ(ReadFileUpTo(dir + "/data", size + 1), bytes) << size;
