@@ -1,7 +1,6 @@
 #include "conduits/framework/main_db.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <vector>
 
@@ -34,11 +33,8 @@ bool IsReservedName(const Product& p, std::string_view name) {
 
 bool IsProductFileName(const Product& product, std::string_view name) {
   if (name.size() > 31 || !fs::IsPlainName(name)) return false;
-  std::array<bool, 256> refused{};
-  for (const char c : product.refusedNameCharacters) refused[static_cast<unsigned char>(c)] = true;
-  refused['\\'] = true;
-  return std::none_of(name.begin(), name.end(),
-                      [&](char c) { return refused[static_cast<unsigned char>(c)]; });
+  return name.find_first_of(product.refusedNameCharacters) == std::string_view::npos &&
+         name.find('\\') == std::string_view::npos;
 }
 
 std::optional<bool> NameIsOurs(const Product& product, const std::string& name) {
