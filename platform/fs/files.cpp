@@ -374,16 +374,19 @@ std::optional<std::string> ReadFileUpTo(std::string_view path, uint64_t limit) {
     RaiseErrno(errno);
   }
   const auto firstSize = static_cast<uint64_t>(got);
-  if (got > 0 && firstSize < sizeof first) {
-    if (firstSize > limit) return std::nullopt;
-    return std::string(first, firstSize);
-  }
-  // Empty, or longer than the first read: its size says how much to read.
   struct stat st {};
   if (fstat(in.get(), &st) != 0) RaiseErrno(errno);
   if (!S_ISREG(st.st_mode)) RaiseFileError(kPathFileAccess);
   const auto size = static_cast<uint64_t>(st.st_size);
+  if (size == 0 && firstSize > 0) {
+    // A file that reports no length but has bytes (as /proc's do), whose
+    // reads may come short of its end: read to its end.
+    const std::vector<uint8_t> all = ReadToEnd(in.get(), {});
+    if (all.size() > limit) return std::nullopt;
+    return std::string(reinterpret_cast<const char*>(all.data()), all.size());
+  }
   if (size > limit) return std::nullopt;
+  if (firstSize == size) return std::string(first, firstSize);  // the first read held it all
   std::string bytes(first, std::min(firstSize, size));
   bytes.resize(static_cast<std::size_t>(size));
   std::size_t done = std::min(firstSize, size);

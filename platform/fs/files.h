@@ -104,10 +104,8 @@ std::vector<uint8_t> ReadWholeFile(std::string_view path);
 bytes::SharedBytes ReadWholeFileShared(std::string_view path);
 
 // The bytes of the regular file `path` when it holds at most `limit` bytes;
-// nullopt when it holds more. A file shorter than 4 KB is read by one read,
-// without asking for its size first (a file that reads as empty or fills the
-// first read is asked, so that only regular files are read). Raises as
-// ReadWholeFile.
+// nullopt when it holds more. A file of at most 4 KB is read by one read, its
+// size asked after it. Raises as ReadWholeFile.
 std::optional<std::string> ReadFileUpTo(std::string_view path, uint64_t limit);
 
 // A regular file opened for reading parts of it (a header without the data

@@ -57,6 +57,7 @@ const WholeReader kWholeReaders[] = {
        const bytes::SharedBytes bytes = ReadWholeFileShared(path);
        return std::string(bytes.span().begin(), bytes.span().end());
      }},
+    {"ReadFileUpTo", [](const std::string& path) { return *ReadFileUpTo(path, 1u << 30); }},
 };
 
 TEST(Files, ListFolderSortsWithoutRegardToCase) {
@@ -404,6 +405,10 @@ TEST(Files, ReadWholeFileGivesEveryByte) {
     const std::string text = reader.read("/proc/self/status");
     EXPECT_EQ(text.rfind("Name:", 0), 0u) << reader.name << ": " << text.substr(0, 40);
     EXPECT_NE(text.find("\nPid:"), std::string::npos) << reader.name;
+    // One longer than 4 KB, whose reads come short of their room.
+    const std::string maps = reader.read("/proc/self/smaps");
+    EXPECT_GT(maps.size(), 4096u) << reader.name;
+    EXPECT_NE(maps.find("\nSize:"), std::string::npos) << reader.name;
   }
 }
 
