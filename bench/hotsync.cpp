@@ -125,10 +125,7 @@ Figures Measure(const std::string& home, int databases, int runs) {
     const int seen = StatWalk(device) + StatWalk(desktop);
     f.walk_ms.Add(WallMs() - walk);
     if (seen < 2 * databases) Fail("the stat walk missed files");
-    const double read = WallMs();
-    const ReadWalkCount opened = OpenAndReadWalk(home);
-    f.read_ms.Add(WallMs() - read);
-    if (opened.files < 2 * databases) Fail("the read walk missed files");
+    f.read_ms.Add(TimedOpenAndReadWalk(home, 2 * databases));
   }
   std::ifstream log(home + "/HotSync/Bench/hotsync.log");
   const std::string text((std::istreambuf_iterator<char>(log)), {});

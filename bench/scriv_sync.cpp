@@ -185,10 +185,7 @@ void NoChangeHotSync(const std::string& home, int documents, bench::Report& repo
     if (Run({"sync", "--device", device}) != 0) Fail("HotSync");
     wall.Add(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     cpuMs.push_back(cpu() - before);
-    const auto read = Clock::now();
-    const auto opened = bench::OpenAndReadWalk(home);
-    reads.Add(std::chrono::duration<double, std::milli>(Clock::now() - read).count());
-    if (opened.files < 2 * documents) Fail("the read walk missed files");
+    reads.Add(bench::TimedOpenAndReadWalk(home, 2 * documents));
   }
   std::ifstream log(home + "/HotSync/Bench/hotsync.log");
   const std::string text((std::istreambuf_iterator<char>(log)), {});

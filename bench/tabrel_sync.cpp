@@ -168,10 +168,7 @@ void NoChangeHotSync(const std::string& home, int workbooks, brevora::bench::Rep
     if (Run({"sync", "--device", device}) != 0) Fail("HotSync");
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     cpuMs.push_back(cpu() - cpuBefore);
-    const auto read = Clock::now();
-    const auto opened = brevora::bench::OpenAndReadWalk(home);
-    reads.Add(std::chrono::duration<double, std::milli>(Clock::now() - read).count());
-    if (opened.files < 2 * workbooks) Fail("the read walk missed files");
+    reads.Add(brevora::bench::TimedOpenAndReadWalk(home, 2 * workbooks));
   }
   std::ifstream log(home + "/HotSync/Bench/hotsync.log");
   const std::string text((std::istreambuf_iterator<char>(log)), {});

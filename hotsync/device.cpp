@@ -78,28 +78,6 @@ std::array<fs::AbandonedKind, 2> Leftovers() {
   }};
 }
 
-// A database file of the folder as DeviceDatabase::Open left it: its result
-// and, when it could be read, the database (its file let go).
-struct OpenedFile {
-  int32_t rc = kSyncErrIo;
-  std::unique_ptr<DeviceDatabase> db;
-};
-
-// Opens every file of `files` in the folder `dir`, the result of each in its
-// place.
-std::vector<OpenedFile> OpenAll(int dir, const std::vector<std::string>& files) {
-  std::vector<OpenedFile> opened(files.size());
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    try {
-      opened[i].rc = DeviceDatabase::Open(dir, files[i], false, opened[i].db);
-      if (opened[i].rc == kSyncOk) opened[i].db->ReleaseFile(dir);
-    } catch (...) {
-      opened[i] = OpenedFile{};  // out of memory: taken for unreadable
-    }
-  }
-  return opened;
-}
-
 }  // namespace
 
 Device* CurrentDevice() { return TheDevice().get(); }
@@ -164,20 +142,19 @@ int32_t Device::LoadList() {
   }
   std::sort(files.begin(), files.end());
 
-  std::vector<OpenedFile> opened = OpenAll(folder_.get(), files);
   list_.clear();
   byName_.clear();
   list_.reserve(files.size());
   byName_.reserve(files.size());
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    std::string& file = files[i];
+  for (std::string& file : files) {
     Listed entry;
-    std::unique_ptr<DeviceDatabase>& db = opened[i].db;
-    const int32_t rc = opened[i].rc;
+    std::unique_ptr<DeviceDatabase> db;
+    const int32_t rc = DeviceDatabase::Open(folder_.get(), file, false, db);
     if (rc == kSyncErrNotFound) continue;  // removed meanwhile
     std::string name = rc == kSyncOk ? db->name() : std::string();
     if (rc == kSyncOk && byName_.emplace(std::move(name), list_.size()).second) {
       entry.info = InfoOf(*db);
+      db->ReleaseFile(folder_.get());
       entry.read = std::move(db);
     } else {
       // Unreadable, or a second file holding a name already listed.

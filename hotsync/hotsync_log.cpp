@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "hotsync/device_file_io.h"
 #include "hotsync/sync_manager.h"
@@ -88,8 +89,10 @@ std::string KeptRuns(std::string_view text) {
 // when the log keeps every byte it holds: its first line is a run's heading and
 // it holds fewer runs than it keeps. The log then reads as if it had been
 // written anew. True when done; false when the log must be written anew
-// (missing, a link, not regular, unreadable, or runs to drop), untouched.
-bool AppendRun(const std::string& native, const std::string& heading) {
+// (missing, a link, not regular, unreadable, or runs to drop), untouched, with
+// `read` then holding the log's text when it was read whole.
+bool AppendRun(const std::string& native, const std::string& heading,
+               std::optional<std::string>& read) {
   const fs::UniqueFd log(
       open(native.c_str(), O_RDWR | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   struct stat st {};
@@ -106,7 +109,10 @@ bool AppendRun(const std::string& native, const std::string& heading) {
     if (n <= 0) return false;
     done += static_cast<std::size_t>(n);
   }
-  if (KeptFrom(text) != 0) return false;
+  if (KeptFrom(text) != 0) {
+    read = std::move(text);
+    return false;
+  }
   const std::string lines = (text.back() == '\n' ? "" : "\n") + heading;
   const ssize_t n = write(log.get(), lines.data(), lines.size());
   if (n == static_cast<ssize_t>(lines.size())) return true;
@@ -114,6 +120,7 @@ bool AppendRun(const std::string& native, const std::string& heading) {
   if (ftruncate(log.get(), st.st_size) != 0) {
     std::fprintf(stderr, "hotsync: the HotSync log %s ends in a cut line.\n", native.c_str());
   }
+  read = std::move(text);
   return false;
 }
 
@@ -184,14 +191,17 @@ LogRun::LogRun(const std::string& userFolder, const std::string& heading)
   const std::string line = std::string(kHeadingStart) + text::CpToUtf8(heading) + ' ' +
                            Clock(std::time(nullptr), true) + " ---\n";
   const std::string native = fs::NativePath(path_);
-  if (AppendRun(native, line)) {
+  std::optional<std::string> read;
+  if (AppendRun(native, line, read)) {
     std::lock_guard<std::mutex> lock(state.mutex);
     state.runPath = native;
     state.runFailures = 0;
     return;
   }
   std::string kept;
-  if (fs::FileExists(path_) && fs::FileSize(path_) <= kMaxLogSize) {
+  if (read) {
+    kept = KeptRuns(*read);
+  } else if (fs::FileExists(path_) && fs::FileSize(path_) <= kMaxLogSize) {
     const std::vector<uint8_t> bytes = fs::ReadWholeFile(path_);
     kept = KeptRuns(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   }

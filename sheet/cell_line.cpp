@@ -1,6 +1,5 @@
 #include "sheet/cell_line.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "formats/workbook/cell_record.h"
@@ -15,23 +14,12 @@ namespace brevora::sheet {
 
 namespace tbr_format = formats::workbook::tbr_format;
 
-namespace {
-
-void AppendInteger(std::string& out, int64_t value) {
-  char buffer[24];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, result.ptr);
-}
-
-}  // namespace
-
-void AppendNumber(std::string& out, double value) {
-  formats::workbook::AppendDesktopNumber(out, value);
-}
+using formats::workbook::AppendDecimal;
+using formats::workbook::AppendDesktopNumber;
 
 std::string FormatNumber(double value) {
   std::string out;
-  AppendNumber(out, value);
+  AppendDesktopNumber(out, value);
   return out;
 }
 
@@ -39,19 +27,19 @@ std::string FormatNumber(double value) {
 // the second format value is any number, not only a whole one.
 void AppendCellLine(std::string& out, int32_t sheet, const Cell& cell) {
   constexpr char kTab = tbr_format::kFieldSeparator;
-  AppendInteger(out, sheet);
+  AppendDecimal(out, sheet);
   out += kTab;
-  AppendInteger(out, cell.Row());
+  AppendDecimal(out, cell.Row());
   out += kTab;
-  AppendInteger(out, cell.Col());
+  AppendDecimal(out, cell.Col());
   out += kTab;
   out += cell.Formula();
   out += kTab;
   out += cell.Value();
   out += kTab;
-  AppendInteger(out, cell.FormatBits());
+  AppendDecimal(out, cell.FormatBits());
   out += kTab;
-  AppendNumber(out, cell.Format2());
+  AppendDesktopNumber(out, cell.Format2());
 }
 
 void ForEachCellLine(const SheetCollection& sheets,
@@ -148,7 +136,7 @@ std::string TabLineOfCommaLine(std::string_view line) {
     if (i == 3 || i == 4) {
       out += tbr_format::Unquoted(f[i]);
     } else if (i == 5) {
-      AppendNumber(out, CommaFormat(f[i]));
+      AppendDesktopNumber(out, CommaFormat(f[i]));
     } else {
       out += f[i];
     }

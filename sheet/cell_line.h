@@ -57,6 +57,5 @@ double LeadingNumber(std::string_view text, size_t* consumed = nullptr);
 // A number in plain decimal: whole numbers as digits, others as their shortest
 // usual form with "." ("0.5", "1E+20").
 std::string FormatNumber(double value);
-void AppendNumber(std::string& out, double value);
 
 }  // namespace brevora::sheet

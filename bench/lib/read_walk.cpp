@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bench/lib/timing.h"
+
 namespace brevora::bench {
 namespace {
 
@@ -46,6 +48,17 @@ void Walk(int parent, const char* name, const std::string& path, ReadWalkCount& 
 }
 
 }  // namespace
+
+double TimedOpenAndReadWalk(const std::string& folder, int leastFiles) {
+  const double start = WallMs();
+  const ReadWalkCount count = OpenAndReadWalk(folder);
+  const double ms = WallMs() - start;
+  if (count.files < leastFiles) {
+    std::fprintf(stderr, "read walk: the read walk missed files in %s\n", folder.c_str());
+    std::exit(1);
+  }
+  return ms;
+}
 
 ReadWalkCount OpenAndReadWalk(const std::string& folder) {
   ReadWalkCount count;

@@ -18,4 +18,9 @@ struct ReadWalkCount {
 // message on stderr) when a folder can't be listed or a file can't be read.
 ReadWalkCount OpenAndReadWalk(const std::string& folder);
 
+// The milliseconds of one OpenAndReadWalk of `folder`, as the peer of a run
+// over at least `leastFiles` files; exits the program as the walk does, and
+// when it read fewer files ("the read walk missed files").
+double TimedOpenAndReadWalk(const std::string& folder, int leastFiles);
+
 }  // namespace brevora::bench

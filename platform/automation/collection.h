@@ -136,7 +136,8 @@ class Collection {
   const T& Item(int32_t index) const { return const_cast<Collection*>(this)->Item(index); }
   const T& Item(std::string_view key) const { return const_cast<Collection*>(this)->Item(key); }
 
-  // The item under `key`, or null; never raises.
+  // The item under `key`, or null; raises only when memory runs out (the
+  // first lookup after AddWithNewKey indexes the keys added since).
   T* Find(std::string_view key) {
     IndexAll();
     auto it = keys_.find(text::LCase(key));

@@ -1,6 +1,5 @@
 #include "platform/fs/atomic_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -11,12 +10,13 @@
 #include <memory>
 #include <vector>
 
+#include "platform/error/error.h"
 #include "platform/fs/file_error.h"
 #include "platform/fs/file_lock.h"
+#include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/rename_no_replace.h"
 #include "platform/fs/temp_folder.h"
-#include "platform/fs/unique_dir.h"
 #include "platform/text/codepage.h"
 
 namespace brevora::fs {
@@ -221,13 +221,9 @@ std::size_t RemoveAbandonedTemporaries(std::string_view folder,
                                        std::span<const AbandonedKind> kinds) {
   std::vector<std::string> names;
   try {
-    const UniqueDir dir(opendir(NativePath(folder).c_str()));
-    if (!dir) return 0;
-    while (const dirent* e = readdir(dir.get())) {
-      if (e->d_name[0] == '.') names.emplace_back(e->d_name);  // every temporary name is hidden
-    }
-  } catch (...) {
-    return 0;
+    names = ReadFolderListing(folder).names;
+  } catch (const AutomationError&) {
+    return 0;  // a folder that can't be listed holds nothing to sweep
   }
   return RemoveAbandonedTemporaries(folder, kinds, names);
 }

@@ -141,7 +141,7 @@ bool IsPlainName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
   for (char c : name) {
     const auto byte = static_cast<unsigned char>(c);
-    if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F) return false;  // IsSeparator
+    if (IsSeparator(c) || byte < 0x20 || byte == 0x7F) return false;
   }
   return true;
 }
