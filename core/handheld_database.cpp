@@ -10,6 +10,7 @@
 #include "core/handheld_database_writer.h"
 #include "hotsync/database_format.h"
 #include "hotsync/database_reader.h"
+#include "platform/bytes/shared_bytes.h"
 #include "platform/error/error.h"
 #include "platform/error/runtime_errors.h"
 #include "platform/fs/files.h"
@@ -110,7 +111,8 @@ bool HandheldDatabase::ReadFile(std::string_view fileName, bool readData, bool k
     const uint64_t need = hotsync::DatabaseReader::HeadSize(start, in.Size());
     if (need > start.size()) start = in.Read(0, static_cast<std::size_t>(need));
     const HandheldDatabaseReader reader(
-        std::make_shared<const std::vector<uint8_t>>(std::move(start)), in.Size());
+        bytes::SharedBytes(std::make_shared<const std::vector<uint8_t>>(std::move(start))),
+        in.Size());
     reader.Fill(*this, false, keyed);
   });
   return true;

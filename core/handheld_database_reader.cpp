@@ -15,14 +15,6 @@ namespace brevora::core {
 HandheldDatabaseReader::HandheldDatabaseReader(bytes::SharedBytes file)
     : HandheldDatabaseReader(file, file.size()) {}
 
-HandheldDatabaseReader::HandheldDatabaseReader(
-    const std::shared_ptr<const std::vector<uint8_t>>& file)
-    : HandheldDatabaseReader(bytes::SharedBytes(file)) {}
-
-HandheldDatabaseReader::HandheldDatabaseReader(
-    const std::shared_ptr<const std::vector<uint8_t>>& start, uint64_t fileSize)
-    : HandheldDatabaseReader(bytes::SharedBytes(start), fileSize) {}
-
 HandheldDatabaseReader::HandheldDatabaseReader(bytes::SharedBytes start, uint64_t fileSize)
     : file_(std::move(start)), fileSize_(fileSize) {
   auto layout = hotsync::DatabaseReader::Parse(file_.span(), fileSize_);

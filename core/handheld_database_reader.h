@@ -24,14 +24,12 @@ class HandheldDatabase;
 
 class HandheldDatabaseReader {
  public:
-  // The whole file, as fs::ReadWholeFileShared reads it or in a vector.
+  // The whole file, as fs::ReadWholeFileShared reads it (a vector's bytes:
+  // bytes::SharedBytes of it).
   explicit HandheldDatabaseReader(bytes::SharedBytes file);
-  explicit HandheldDatabaseReader(const std::shared_ptr<const std::vector<uint8_t>>& file);
   // `start` holds the first bytes of a file of `fileSize` bytes, at least
   // HeadSize of them (else 321); only Fill without data may be used.
   HandheldDatabaseReader(bytes::SharedBytes start, uint64_t fileSize);
-  HandheldDatabaseReader(const std::shared_ptr<const std::vector<uint8_t>>& start,
-                         uint64_t fileSize);
   HandheldDatabaseReader(const HandheldDatabaseReader&) = delete;
   HandheldDatabaseReader& operator=(const HandheldDatabaseReader&) = delete;
 

@@ -24,6 +24,7 @@
 #include "hotsync/database_format.h"
 #include "hotsync/database_reader.h"
 #include "platform/bytes/big_endian.h"
+#include "platform/bytes/shared_bytes.h"
 
 namespace brevora::fuzz {
 namespace {
@@ -163,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const bool readData : {true, false}) {
     HandheldDatabase db;
     const bool read = Accepts(brevora::kInvalidFileFormat, [&] {
-      const HandheldDatabaseReader reader(file);
+      const HandheldDatabaseReader reader{brevora::bytes::SharedBytes(file)};
       reader.Fill(db, readData);
     });
     Check(read == layout.has_value(), "the database read otherwise than the file's layout");
@@ -172,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A read without data from the head alone (what ReadFile does).
   HandheldDatabase head;
   const bool headRead = Accepts(brevora::kInvalidFileFormat, [&] {
-    const HandheldDatabaseReader reader(start, size);
+    const HandheldDatabaseReader reader(brevora::bytes::SharedBytes(start), size);
     reader.Fill(head, false);
   });
   Check(headRead == layout.has_value(), "head of the file read otherwise than the whole");
