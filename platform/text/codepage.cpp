@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace brevora::text {
 namespace {
@@ -76,17 +77,22 @@ size_t AsciiPrefix(std::string_view s) {
   return n;
 }
 
-// Decodes `utf8` from `pos` (past an ASCII start already copied).
-template <class Sink>
-bool Decode(std::string_view utf8, Sink sink, size_t pos = 0) {
-  bool exact = true;
+// `utf8` in the code page, a character it lacks as '?'; the flag says whether
+// every character had its byte. The ASCII start is copied whole.
+std::pair<std::string, bool> ToCp(std::string_view utf8) {
+  const size_t ascii = AsciiPrefix(utf8);
+  std::pair<std::string, bool> result{std::string(utf8.substr(0, ascii)), true};
+  if (ascii == utf8.size()) return result;
+  std::string& out = result.first;
+  out.reserve(utf8.size());
+  size_t pos = ascii;
   while (pos < utf8.size()) {
     std::optional<unsigned char> byte;
     if (auto ch = DecodeOne(utf8, pos)) byte = UnicodeToCp(*ch);
-    if (!byte) exact = false;
-    sink(byte ? static_cast<char>(*byte) : '?');
+    if (!byte) result.second = false;
+    out.push_back(byte ? static_cast<char>(*byte) : '?');
   }
-  return exact;
+  return result;
 }
 
 }  // namespace
@@ -113,25 +119,12 @@ std::string CpToUtf8(std::string_view cp) {
   return out;
 }
 
-std::string Utf8ToCp(std::string_view utf8) {
-  const size_t ascii = AsciiPrefix(utf8);
-  std::string out(utf8.substr(0, ascii));
-  if (ascii == utf8.size()) return out;
-  out.reserve(utf8.size());
-  Decode(
-      utf8, [&](char c) { out.push_back(c); }, ascii);
-  return out;
-}
+std::string Utf8ToCp(std::string_view utf8) { return ToCp(utf8).first; }
 
 std::optional<std::string> Utf8ToCpExact(std::string_view utf8) {
-  const size_t ascii = AsciiPrefix(utf8);
-  std::string out(utf8.substr(0, ascii));
-  if (ascii == utf8.size()) return out;
-  out.reserve(utf8.size());
-  if (!Decode(
-          utf8, [&](char c) { out.push_back(c); }, ascii))
-    return std::nullopt;
-  return out;
+  auto [out, exact] = ToCp(utf8);
+  if (!exact) return std::nullopt;
+  return std::move(out);
 }
 
 bool IsAscii(std::string_view s) { return AsciiPrefix(s) == s.size(); }
