@@ -46,6 +46,15 @@ void CopyName(const std::string& name, char (&out)[kSyncNameSize]) {
   std::memcpy(out, name.data(), std::min(name.size(), sizeof out - 1));
 }
 
+// The entry of a file that holds no readable database, or a second one of a
+// name already listed: known by the name its file gives.
+void MarkDamaged(SyncDbInfo& info, const std::string& fileName) {
+  info = SyncDbInfo{};
+  const auto decoded = DatabaseNameOfFile(fileName);
+  CopyName(decoded && !decoded->empty() ? *decoded : fileName, info.name);
+  info.state = kSyncDbDamaged;
+}
+
 uint32_t PalmNow() { return dates::VbDateToPalm(dates::NowVbDate()); }
 
 // A file name this folder gives a database: the name DatabaseFileName makes.
@@ -143,35 +152,54 @@ int32_t Device::LoadList() {
   std::sort(files.begin(), files.end());
 
   list_.clear();
-  byName_.clear();
   list_.reserve(files.size());
-  byName_.reserve(files.size());
   for (std::string& file : files) {
     Listed entry;
     std::unique_ptr<DeviceDatabase> db;
     const int32_t rc = DeviceDatabase::Open(folder_.get(), file, false, db);
     if (rc == kSyncErrNotFound) continue;  // removed meanwhile
-    std::string name = rc == kSyncOk ? db->name() : std::string();
-    if (rc == kSyncOk && byName_.emplace(std::move(name), list_.size()).second) {
+    if (rc == kSyncOk) {
       entry.info = InfoOf(*db);
       db->ReleaseFile(folder_.get());
       entry.read = std::move(db);
     } else {
-      // Unreadable, or a second file holding a name already listed.
-      const auto decoded = DatabaseNameOfFile(file);
-      CopyName(decoded && !decoded->empty() ? *decoded : file, entry.info.name);
-      entry.info.state = kSyncDbDamaged;
+      MarkDamaged(entry.info, file);
     }
     entry.fileName = std::move(file);
     list_.push_back(std::move(entry));
   }
+
+  // The index by name; of files holding one name, the first in file order
+  // keeps it and the others are damaged.
+  byName_.clear();
+  for (std::size_t i = 0; i < list_.size(); ++i) {
+    if (list_[i].info.state != kSyncDbDamaged) byName_.push_back(i);
+  }
+  std::stable_sort(byName_.begin(), byName_.end(),
+                   [this](std::size_t a, std::size_t b) { return NameAt(a) < NameAt(b); });
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < byName_.size(); ++k) {
+    const std::size_t i = byName_[k];
+    if (kept > 0 && NameAt(byName_[kept - 1]) == NameAt(i)) {
+      list_[i].read.reset();
+      MarkDamaged(list_[i].info, list_[i].fileName);
+    } else {
+      byName_[kept++] = i;
+    }
+  }
+  byName_.resize(kept);
   listed_ = true;
   return kSyncOk;
 }
 
+std::vector<std::size_t>::const_iterator Device::NamePlace(std::string_view name) const {
+  return std::lower_bound(byName_.begin(), byName_.end(), name,
+                          [this](std::size_t i, std::string_view n) { return NameAt(i) < n; });
+}
+
 std::optional<std::size_t> Device::Listing(const std::string& name) const {
-  const auto it = byName_.find(name);
-  if (it != byName_.end()) return it->second;
+  const auto it = NamePlace(name);
+  if (it != byName_.end() && NameAt(*it) == name) return *it;
   // A damaged file is known by the name of its file.
   for (std::size_t i = 0; i < list_.size(); ++i) {
     if (list_[i].info.state == kSyncDbDamaged && list_[i].info.name == name) return i;
@@ -185,7 +213,7 @@ void Device::Relist(const DeviceDatabase& db) {
     list_[*at].info = InfoOf(db);
     return;
   }
-  byName_.emplace(db.name(), list_.size());
+  byName_.insert(NamePlace(db.name()), list_.size());
   list_.push_back({InfoOf(db), db.fileName(), nullptr});
 }
 
@@ -193,8 +221,8 @@ void Device::Unlist(const std::string& name) {
   const auto at = Listing(name);
   if (!at) return;
   list_.erase(list_.begin() + static_cast<std::ptrdiff_t>(*at));
-  byName_.erase(name);
-  for (auto& [key, index] : byName_) {
+  std::erase(byName_, *at);
+  for (std::size_t& index : byName_) {
     if (index > *at) --index;
   }
 }

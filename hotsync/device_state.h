@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "hotsync/device.h"
@@ -62,6 +62,11 @@ class Device {
   };
 
   int32_t LoadList();
+  // The name of list_[i] when it is readable (its header's, at most 31
+  // bytes, which info.name holds whole).
+  std::string_view NameAt(std::size_t i) const { return list_[i].info.name; }
+  // Where `name` is, or would go, in byName_.
+  std::vector<std::size_t>::const_iterator NamePlace(std::string_view name) const;
   std::optional<std::size_t> Listing(const std::string& name) const;
   void Relist(const DeviceDatabase& db);
   void Unlist(const std::string& name);
@@ -81,7 +86,9 @@ class Device {
   bool listed_ = false;
   std::optional<std::vector<std::string>> listing_;  // see TakeListing
   std::vector<Listed> list_;
-  std::unordered_map<std::string, std::size_t> byName_;  // into list_
+  // The places in list_ of its readable databases, sorted by name: one
+  // array, no node a name, for the thousands of lookups of a run.
+  std::vector<std::size_t> byName_;
   int32_t nextConduit_ = 1;
   std::vector<int32_t> conduits_;
 };

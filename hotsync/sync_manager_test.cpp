@@ -269,6 +269,17 @@ TEST_F(SyncManager, TheHeaderNameIsTheRealName) {
   EXPECT_EQ(info[0].state, 0);
   EXPECT_STREQ(info[1].name, "memo-backup");
   EXPECT_EQ(info[1].state, kSyncDbDamaged);
+  // A third holder of the name is damaged too, and the name still opens the first.
+  std::filesystem::copy_file(folder_ + "/Memo.pdb", folder_ + "/memo-copy.pdb");
+  Reconnect();
+  ASSERT_EQ(SyncReadDBList(0, 0, 1, info, 4, &count), kSyncOk);
+  ASSERT_EQ(count, 3);
+  EXPECT_EQ(info[0].state, 0);
+  EXPECT_STREQ(info[2].name, "memo-copy");
+  EXPECT_EQ(info[1].state, kSyncDbDamaged);
+  EXPECT_EQ(info[2].state, kSyncDbDamaged);
+  ASSERT_EQ(SyncOpenDB("Memo", 0, &h, kSyncModeRead), kSyncOk);
+  EXPECT_EQ(SyncCloseDB(h), kSyncOk);
 }
 
 TEST_F(SyncManager, OpenCreateDeleteRefuseWhatTheyCannotDo) {
