@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "album/image_folder_install.h"
 #include "album/image_pipeline.h"
+#include "album/save_leftovers.h"
 #include "platform/automation/call_by_name.h"
 #include "platform/automation/class_registry.h"
 #include "platform/automation/convert.h"
@@ -76,6 +76,15 @@ void AddSlide(const Ref<Dispatch>& slides, const SlideNode& entry) {
              entry.title);
 }
 
+// `text` with every `from` in it made `to`.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
 }  // namespace
 
 std::string ExtractName(std::string_view path) {
@@ -93,16 +102,22 @@ bool EnsureFolder(std::string_view path) {
   return false;
 }
 
-bool SaveAlbumAs(Album& album, PresentationChooser& chooser, const DecodedPicture* decoded) {
+bool SaveAlbumAs(Album& album, PresentationChooser& chooser, const DecodedPicture* decoded,
+                 const SaveStepHook& onStep) {
   const Connection c = Connect();
   std::string path = "Untitled";
   if (!chooser.FileToSave(*c.application, path)) return false;
+  ClearSaveLeftovers(fs::FolderPart(path));
+  const auto reached = [&](SaveStep step) {
+    if (onStep) onStep(step);
+  };
 
   std::vector<SlideNode> entries = album.Entries();
+  // The pictures are rendered into a folder of the save's own and packed from
+  // there: the presentation's image folder, where an open unpacks them and a
+  // user may keep files of the same names, is not touched.
   const fs::TempFolder staging(PictureFolder());
-  // Declared before the presentation, so that the presentation is released
-  // (and removes what it unpacked) before the image folder is put back.
-  std::unique_ptr<ImageFolderInstall> install;
+  std::string imageFolder;
   {
     const Ref<Dispatch> presentation =
         ObjectRef(CallByName(c.session, "getPresentation", M::Method));
@@ -116,25 +131,24 @@ bool SaveAlbumAs(Album& album, PresentationChooser& chooser, const DecodedPictur
     CallByName(presentation, "IsModified", M::Let, true);
 
     const Ref<Dispatch> options = CreateOptions();
-    const std::string imageFolder = CStr(CallByName(presentation, "getImageDirectory", M::Method));
+    imageFolder = CStr(CallByName(presentation, "getImageDirectory", M::Method));
     const int32_t width = CLng(CallByName(options, "SlideWidth", M::Get));
     const int32_t height = CLng(CallByName(options, "SlideHeight", M::Get));
     const int32_t depth = CLng(CallByName(options, "SlideDepth", M::Get));
 
-    // Every picture is read and rendered before the image folder is touched.
-    const std::vector<std::string> rendered =
-        MakeAllSlideImages(staging.Path(), entries, width, height, depth, decoded);
-    EnsureFolder(imageFolder);
-    install = std::make_unique<ImageFolderInstall>(imageFolder);
-    for (const std::string& file : rendered) install->Install(file);
-    for (SlideNode& entry : entries) {
-      entry.thumbnailPath = imageFolder + fs::FileNamePart(entry.thumbnailPath);
-      entry.presImagePath = imageFolder + fs::FileNamePart(entry.presImagePath);
-    }
-
+    MakeAllSlideImages(staging.Path(), entries, width, height, depth, decoded);
+    reached(SaveStep::kPicturesMade);
     const Ref<Dispatch> slides = ObjectRef(CallByName(presentation, "Slides", M::Get));
     for (const SlideNode& entry : entries) AddSlide(slides, entry);
+    reached(SaveStep::kBeforeDatabase);
     CallByName(presentation, "WriteToDisk", M::Method, path);
+    reached(SaveStep::kDatabaseWritten);
+  }
+  reached(SaveStep::kPresentationReleased);
+  // The entries name their pictures where the presentation keeps them.
+  for (SlideNode& entry : entries) {
+    entry.thumbnailPath = imageFolder + fs::FileNamePart(entry.thumbnailPath);
+    entry.presImagePath = imageFolder + fs::FileNamePart(entry.presImagePath);
   }
   album.Entries() = std::move(entries);
   return true;
@@ -145,12 +159,23 @@ bool OpenAlbum(Album& album, PresentationChooser& chooser,
   const Connection c = Connect();
   std::string path;
   if (!chooser.FileToOpen(*c.application, path)) return false;
+  ClearSaveLeftovers(fs::FolderPart(path));
 
+  // The presentation unpacks its pictures into the image folder beside the
+  // file it reads, over files of the same names, and removes them when it is
+  // released: it reads a copy in a folder of this open's own, so that the
+  // user's image folder is not touched.
+  const fs::TempFolder reading(PictureFolder());
+  const std::string copy = reading.Path() + fs::FileNamePart(path);
+  fs::CopyFile(path, copy, /*replace=*/false);
   const Ref<Dispatch> presentation = ObjectRef(CallByName(c.session, "getPresentation", M::Method));
-  CallByName(presentation, "OpenFromDisk", M::Method, path);
+  try {
+    CallByName(presentation, "OpenFromDisk", M::Method, copy);
+  } catch (const AutomationError& e) {
+    throw AutomationError(e.number(), e.source(), Replaced(e.description(), copy, path));
+  }
   const std::string imageFolder = CStr(CallByName(presentation, "getImageDirectory", M::Method));
   if (!fs::FolderExists(imageFolder)) RaiseError(kPictureError, "Slidr Add-in", kMissingImages);
-
   const Ref<Dispatch> slides = ObjectRef(CallByName(presentation, "Slides", M::Get));
   const int32_t count = CLng(CallByName(slides, "Count", M::Get));
   std::vector<ReadSlide> read;

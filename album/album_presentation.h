@@ -12,8 +12,11 @@
 // can't be had; 32751 from the picture pipeline (image_pipeline.h); 32751
 // "Image files do not exist, import failed." (source "Slidr Add-in") when an
 // opened presentation's pictures are missing. A failed save or open leaves the
-// album as it was; a failed save also leaves the existing presentation file
-// and the files in its image folder as they were.
+// album as it was; a failed or killed save also leaves the existing
+// presentation file and the files in its image folder as they were (a killed
+// one at most the database's temporary file, which the next save or open
+// there removes).
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,15 +33,28 @@ namespace brevora::album {
 // removed with what is in them when they end.
 inline fs::TempFolder::Options PictureFolder() { return {.prefix = "tbr"}; }
 
-// Save As. The chooser is offered "Untitled"; false when it was cancelled
-// (nothing written). Each picture is decoded once (or taken from `decoded`
-// when that holds it, unchanged) and rendered into a private staging folder
-// (PictureFolder) before the image folder is touched. On success the entries
-// carry the paths of the pictures written.
-bool SaveAlbumAs(Album& album, PresentationChooser& chooser,
-                 const DecodedPicture* decoded = nullptr);
+// The moments of a save at which a test stops it (fails or kills it): the
+// pictures rendered, the slides added and the database not yet written, the
+// database written, the presentation released.
+enum class SaveStep { kPicturesMade, kBeforeDatabase, kDatabaseWritten, kPresentationReleased };
+using SaveStepHook = std::function<void(SaveStep)>;
 
-// Open. False when the chooser was cancelled (nothing changed). One entry per
+// Save As. The chooser is offered "Untitled"; false when it was cancelled
+// (nothing written). What a killed save left in the chosen folder is cleared
+// first (save_leftovers.h). Each picture is decoded once (or taken from
+// `decoded` when that holds it, unchanged) and rendered into a private folder
+// (PictureFolder), from which the presentation packs it: the database file is
+// the only thing of the user's the save writes, through a temporary file
+// renamed over it. On success the entries carry their pictures' paths in the
+// presentation's image folder (where an open unpacks them). `onStep` is called
+// at each SaveStep.
+bool SaveAlbumAs(Album& album, PresentationChooser& chooser,
+                 const DecodedPicture* decoded = nullptr, const SaveStepHook& onStep = {});
+
+// Open. False when the chooser was cancelled (nothing changed). What a killed
+// save left in the chosen folder is cleared first. The presentation is read
+// from a copy in a private folder, so that the pictures it unpacks don't touch
+// the user's image folder; its errors name the file chosen. One entry per
 // slide, in slide order, numbered by the slide's Index (OpenedSlideNumbers
 // for an index that repeats or lies outside 1..32767), its picture copied
 // into a new PictureFolder as "image" + that number + ".png", and titled by

@@ -213,6 +213,11 @@ class AlbumPresentation : public ::testing::Test {
     chooser_.Answer(Path(name));
     return SaveAlbumAs(album_, chooser_);
   }
+  // A file for a fake presentation to open: the open reads a copy of it.
+  std::string AnyFile(const std::string& name) const {
+    fs::AtomicWrite(Path(name), std::string("read by a fake"));
+    return Path(name);
+  }
   bool Open(const std::string& path) {
     chooser_.Answer(path);
     return OpenAlbum(album_, chooser_, pictures_);
@@ -324,7 +329,9 @@ TEST_F(AlbumPresentation, AnUnreadablePictureStopsTheSaveAndChangesNothing) {
   const auto e = ErrorOf([&] { SaveAs("Holiday.pdb"); });
   ASSERT_NE(e.number(), 0);
   EXPECT_EQ(e.number(), kPictureError);
-  EXPECT_EQ(e.description(), "loadDIBFromPath: Error in loading DIB");
+  // The picture's own description, then which of the album's it was.
+  EXPECT_EQ(e.description(), "loadDIBFromPath: Error in loading DIB\r\nThe picture of slide 3: " +
+                                 Path("damaged.png"));
   EXPECT_EQ(fs::ReadWholeFile(Path("Holiday.pdb")), before);
   EXPECT_EQ(fs::ListFolder(Path("Holidayimg"), fs::ListKind::Files),
             (std::vector<std::string>{"image1.png"}));
@@ -400,7 +407,7 @@ TEST_F(AlbumPresentation, MissingImageFolderStopsTheOpenAndKeepsTheAlbum) {
   const auto entries = View(album_);
   ScopedClass session(core::Session::kProgId, FakeSession(Path("gone/"), {}), core::Session::kClsid,
                       RealSession);
-  const auto e = ErrorOf([&] { Open(Path("Holiday.pdb")); });
+  const auto e = ErrorOf([&] { Open(AnyFile("Holiday.pdb")); });
   ASSERT_NE(e.number(), 0);
   EXPECT_EQ(e.number(), 32751);
   EXPECT_EQ(e.source(), "Slidr Add-in");
@@ -417,7 +424,7 @@ TEST_F(AlbumPresentation, ASlideWithoutItsPictureStopsTheOpen) {
     ScopedClass session(core::Session::kProgId,
                         FakeSession(dir_, {{1, present, "One"}, {2, missing, "Two"}}),
                         core::Session::kClsid, RealSession);
-    const auto e = ErrorOf([&] { Open(Path("Holiday.pdb")); });
+    const auto e = ErrorOf([&] { Open(AnyFile("Holiday.pdb")); });
     ASSERT_NE(e.number(), 0);
     EXPECT_EQ(e.number(), 32751);
     EXPECT_EQ(e.description(), "Image files do not exist, import failed.");
@@ -486,7 +493,7 @@ TEST_F(AlbumPresentation, IndexesThatRepeatOrCantBeNumbersTakeTheLowestFreeNumbe
   }
   ScopedClass session(core::Session::kProgId, FakeSession(dir_, fakes), core::Session::kClsid,
                       RealSession);
-  ASSERT_TRUE(Open(Path("Foreign.pdb")));
+  ASSERT_TRUE(Open(AnyFile("Foreign.pdb")));
   const std::string copies = pictures_->Path();
   EXPECT_EQ(View(album_), (std::vector<EntryView>{{"T0", 2, copies + "image2.png"},
                                                   {"T1", 3, copies + "image3.png"},

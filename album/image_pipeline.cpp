@@ -50,6 +50,10 @@ void MakeImage(const DibSection& picture, int32_t width, int32_t height, int32_t
 
 }  // namespace
 
+std::string PictureOfSlide(const SlideNode& entry) {
+  return "The picture of slide " + std::to_string(entry.slideNumber) + ": " + entry.fullPath;
+}
+
 bool IsSupportedImageFile(std::string_view path) {
   const std::string native = fs::NativePath(path);
   return FreeImage_GetFileType(native.c_str(), 16) != FIF_UNKNOWN;
@@ -113,17 +117,24 @@ std::vector<std::string> MakeAllSlideImages(std::string_view folder,
                                             const DecodedPicture* decoded) {
   std::vector<std::string> written;
   for (SlideNode& entry : entries) {
-    const DibSection* held = decoded ? decoded->Find(entry.fullPath) : nullptr;
-    DibSection own;
-    if (!held) {
-      own = DecodePicture(entry.fullPath);
-      held = &own;
+    try {
+      const DibSection* held = decoded ? decoded->Find(entry.fullPath) : nullptr;
+      DibSection own;
+      if (!held) {
+        own = DecodePicture(entry.fullPath);
+        held = &own;
+      }
+      const DibSection& picture = *held;
+      MakeThumbnailImage(folder, entry, depth, picture);
+      written.push_back(entry.thumbnailPath);
+      MakeSlideImage(folder, entry, width, height, depth, picture);
+      written.push_back(entry.presImagePath);
+    } catch (...) {
+      // Which of the album's pictures it was, after what went wrong with it.
+      const AutomationError e = CurrentError();
+      throw AutomationError(e.number(), e.source(),
+                            e.description() + "\r\n" + PictureOfSlide(entry));
     }
-    const DibSection& picture = *held;
-    MakeThumbnailImage(folder, entry, depth, picture);
-    written.push_back(entry.thumbnailPath);
-    MakeSlideImage(folder, entry, width, height, depth, picture);
-    written.push_back(entry.presImagePath);
   }
   return written;
 }

@@ -73,11 +73,16 @@ void MakeSlideImage(std::string_view folder, SlideNode& entry, int32_t width, in
 // taken from there instead of being decoded again. Returns the files written,
 // in the order they were written. Each PNG goes through a temporary file
 // renamed into place; one that can't be written raises 32751 naming the file,
-// and the entries that follow are not made.
+// and the entries that follow are not made. An entry's error leaves with its
+// number and source and PictureOfSlide after its description, CR LF between.
 std::vector<std::string> MakeAllSlideImages(std::string_view folder,
                                             std::vector<SlideNode>& entries, int32_t width,
                                             int32_t height, int32_t depth,
                                             const DecodedPicture* decoded = nullptr);
+
+// Which of the album's pictures an error was about: "The picture of slide 3: "
+// and the entry's file.
+std::string PictureOfSlide(const SlideNode& entry);
 
 // The picture of a file for the preview; nothing (nullopt) for a file that is
 // not a picture or fails to load or convert. Never raises.
