@@ -104,19 +104,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string images = category + "/Aimg";
   stdfs::remove_all(category);
   stdfs::create_directories(images);
-  std::set<std::string> names;
-  std::string_view rest(reinterpret_cast<const char*>(data), size);
-  while (!rest.empty()) {
-    const std::size_t lf = rest.find('\n');
-    const std::string name(rest.substr(0, lf));
-    rest.remove_prefix(lf == std::string_view::npos ? rest.size() : lf + 1);
-    if (name.empty() || name.size() > 200 || name == "." || name == ".." || name == "Aimg" ||
-        name.find_first_of(std::string_view("/\0", 2)) != std::string::npos) {
-      continue;
-    }
+  std::set<std::string> names = FileNamesOf(data, size);
+  names.erase("Aimg");
+  for (const std::string& name : names) {
     std::ofstream(category + "/" + name) << name;
     std::ofstream(images + "/" + name) << name;
-    names.insert(name);
   }
   Must("clearing the leftovers", [&] {
     brevora::album::ClearSaveLeftovers(category);

@@ -45,19 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string folder = WorkFolder() + "/device";
   stdfs::remove_all(folder);
   stdfs::create_directories(folder);
-  std::set<std::string> names;
-  std::string_view rest(reinterpret_cast<const char*>(data), size);
-  while (!rest.empty()) {
-    const std::size_t lf = rest.find('\n');
-    const std::string name(rest.substr(0, lf));
-    rest.remove_prefix(lf == std::string_view::npos ? rest.size() : lf + 1);
-    if (name.empty() || name.size() > 200 || name == "." || name == ".." ||
-        name.find_first_of(std::string_view("/\0", 2)) != std::string::npos) {
-      continue;
-    }
-    std::ofstream(folder + "/" + name) << "x";
-    names.insert(name);
-  }
+  const std::set<std::string> names = FileNamesOf(data, size);
+  for (const std::string& name : names) std::ofstream(folder + "/" + name) << "x";
 
   std::set<std::string> leftovers;
   for (const std::string& name : names) {

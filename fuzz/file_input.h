@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -96,6 +97,25 @@ bool AcceptsWrapped(Body&& body) {
   } catch (...) {
     Fail("unexpected exception of unknown type");
   }
+}
+
+// The file names of an input that lists them one a line: each that a folder
+// can hold (not empty, "." or "..", nor longer than 200 bytes, and without '/'
+// or NUL), once.
+inline std::set<std::string> FileNamesOf(const uint8_t* data, size_t size) {
+  std::set<std::string> names;
+  std::string_view rest(reinterpret_cast<const char*>(data), size);
+  while (!rest.empty()) {
+    const std::size_t lf = rest.find('\n');
+    const std::string name(rest.substr(0, lf));
+    rest.remove_prefix(lf == std::string_view::npos ? rest.size() : lf + 1);
+    if (name.empty() || name.size() > 200 || name == "." || name == ".." ||
+        name.find_first_of(std::string_view("/\0", 2)) != std::string::npos) {
+      continue;
+    }
+    names.insert(name);
+  }
+  return names;
 }
 
 }  // namespace brevora::fuzz
