@@ -28,13 +28,19 @@ namespace brevora::album {
 namespace {
 
 using brevora::testing::ScriptedChooser;
-using Files = std::map<std::string, std::vector<uint8_t>>;
+// Names and bytes (as text, so that a failure reads).
+using Files = std::map<std::string, std::string>;
+
+std::string Bytes(const std::string& path) {
+  const std::vector<uint8_t> bytes = fs::ReadWholeFile(path);
+  return std::string(bytes.begin(), bytes.end());
+}
 
 // Every file of a folder, hidden ones too, with its bytes.
 Files FilesOf(const std::string& folder) {
   Files files;
   for (const std::string& name : fs::ReadFolderListing(folder).names) {
-    if (fs::FileExists(folder + name)) files[name] = fs::ReadWholeFile(folder + name);
+    if (fs::FileExists(folder + name)) files[name] = Bytes(folder + name);
   }
   return files;
 }
@@ -203,7 +209,7 @@ TEST_F(AlbumSaveFaults, AnOpenLeavesTheUsersImageFolderAlone) {
   chooser_.Answer(database_);
   ASSERT_TRUE(OpenAlbum(album_, chooser_, pictures));
   ASSERT_EQ(album_.Entries().size(), 2u);
-  EXPECT_NE(fs::ReadWholeFile(album_.Entries()[0].fullPath), users_.at("image1.png"));
+  EXPECT_NE(Bytes(album_.Entries()[0].fullPath), users_.at("image1.png"));
   EXPECT_EQ(slides::testing::ReadPicture(album_.Entries()[0].fullPath).width, 320u);
   ExpectUsersFiles("opened");
 
@@ -246,15 +252,11 @@ TEST_F(AlbumSaveFaults, WhatKilledSavesLeftIsPutBackByTheNextOpenOrSave) {
   ASSERT_TRUE(OpenAlbum(album_, chooser_, pictures));
 
   Files expected = users_;
-  expected["image2_thumb.png"] = fs::ReadWholeFile(images_ + "image2_thumb.png");
-  expected["image2_thumb (restored).png"] =
-      fs::ReadWholeFile(images_ + "image2_thumb (restored).png");
-  const std::string restored = "the user's own image2_thumb.png";
-  expected["image2_thumb (restored 2).png"] =
-      std::vector<uint8_t>(restored.begin(), restored.end());
-  expected[".tbr" + live + "-1-image9.png"] =
-      fs::ReadWholeFile(images_ + ".tbr" + live + "-1-image9.png");
-  expected[".tbr-notes.txt"] = fs::ReadWholeFile(images_ + ".tbr-notes.txt");
+  expected["image2_thumb.png"] = "a new file of the user's";
+  expected["image2_thumb (restored).png"] = "another file of the user's";
+  expected["image2_thumb (restored 2).png"] = "the user's own image2_thumb.png";
+  expected[".tbr" + live + "-1-image9.png"] = "aside in a save still running";
+  expected[".tbr-notes.txt"] = "a hidden file of the user's";
   EXPECT_EQ(FilesOf(images_), expected);
   EXPECT_EQ(HiddenNames(FilesOf(dir_)), std::vector<std::string>{});
   EXPECT_EQ(fs::ReadWholeFile(database_), oldDatabase_);
