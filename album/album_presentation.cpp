@@ -1,7 +1,5 @@
 #include "album/album_presentation.h"
 
-#include <sys/stat.h>
-
 #include <vector>
 
 #include "album/image_pipeline.h"
@@ -92,14 +90,6 @@ std::string ExtractName(std::string_view path) {
   const size_t dot = name.rfind('.');
   if (dot != std::string::npos) name.erase(dot);
   return name;
-}
-
-bool EnsureFolder(std::string_view path) {
-  if (fs::FolderExists(path)) return true;
-  // One level, as the folder's parent must exist; a failure is left to what
-  // needs the folder to report.
-  ::mkdir(fs::NativePath(path).c_str(), 0777);
-  return false;
 }
 
 bool SaveAlbumAs(Album& album, PresentationChooser& chooser, const DecodedPicture* decoded,

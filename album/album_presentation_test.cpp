@@ -558,7 +558,7 @@ TEST_F(AlbumPresentation, ApplicationWindowsAreCalledByNameWithThePathByReferenc
   EXPECT_EQ(e.number(), 438);
 }
 
-TEST_F(AlbumPresentation, ExtractNameAndEnsureFolder) {
+TEST_F(AlbumPresentation, ExtractName) {
   const std::pair<const char*, const char*> names[] = {
       {"C:\\Albums\\Holiday.pdb", "Holiday"},
       {"/home/ann/Holiday.pdb", "Holiday"},
@@ -567,14 +567,6 @@ TEST_F(AlbumPresentation, ExtractNameAndEnsureFolder) {
       {"Holiday.pdb", "Holiday"},
   };
   for (const auto& [path, name] : names) EXPECT_EQ(ExtractName(path), name) << path;
-
-  EXPECT_FALSE(EnsureFolder(Path("new")));
-  EXPECT_TRUE(fs::FolderExists(Path("new")));
-  EXPECT_TRUE(EnsureFolder(Path("new")));
-  fs::AtomicWrite(Path("file"), std::string("x"));
-  EXPECT_FALSE(EnsureFolder(Path("file/sub"))) << "errors are ignored";
-  EXPECT_FALSE(EnsureFolder(Path("no/such/parent")));
-  EXPECT_FALSE(fs::FolderExists(Path("no"))) << "parents are not made";
 }
 
 }  // namespace
