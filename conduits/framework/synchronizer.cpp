@@ -1,8 +1,8 @@
-#include "conduits/framework/sync_mgr.h"
+#include "conduits/framework/synchronizer.h"
 
 #include <algorithm>
 
-#include "conduits/framework/file_mgr.h"
+#include "conduits/framework/file_plan.h"
 #include "conduits/framework/main_db_format.h"
 #include "conduits/framework/product.h"
 #include "platform/error/error.h"
