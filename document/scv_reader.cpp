@@ -7,14 +7,13 @@
 #include "formats/document/scv_reader.h"
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
+#include "platform/error/runtime_errors.h"
 
 namespace brevora::doc {
 
 namespace fmt = formats::document;
 
 namespace {
-
-constexpr int32_t kInputPastEnd = 62;
 
 // Visual Basic's conversions of the number lines: Integer, Long for the
 // positions and offsets, Double for the link time. The first error raised is
@@ -73,7 +72,7 @@ ScvHeader ScvHeaderReader::Read(const DocumentHeader& initial) const {
           "This Document is of a newer version than this module.  Please contact Orvanex, Inc.");
     case fmt::ScvFault::kEnded:
     case fmt::ScvFault::kMissingBookmarks:
-      RaiseRuntimeError(kInputPastEnd);
+      RaiseRuntimeError(kInputPastEndOfFile);
   }
 
   const fmt::ScvLines& l = read.lines;

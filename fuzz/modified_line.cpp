@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "conduits/framework/local_file.h"
+#include "conduits/framework/desktop_product_file.h"
 #include "conduits/framework/modified_line.h"
 #include "fuzz/file_input.h"
 #include "platform/text/line_reader.h"

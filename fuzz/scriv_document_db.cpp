@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "conduits/document/desktop_document.h"
 #include "conduits/document/handheld_document.h"
-#include "conduits/document/local_document.h"
 #include "conduits/document/scv_reader.h"
 #include "conduits/document/scv_writer.h"
 #include "formats/document/document_app_info.h"

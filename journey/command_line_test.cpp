@@ -58,17 +58,34 @@ struct Program {
   const char* path;
   const char* usage;    // the usage's first line
   const char* nothing;  // a line on stderr of a run with no argument
+  // Options only tests use, which the usage gives after kTestOptionsHeading,
+  // apart from the user's.
+  std::vector<std::string> testOptions;
 };
 
+constexpr const char* kTestOptionsHeading = "\nOptions for tests only";
+
 const Program kPrograms[] = {
-    {"brevora", BREVORA_PROGRAM, "usage: brevora [FILE] [SERVERCONDUIT=NAME]\n",
-     "brevora: no display to show the window on.\n"},
-    {"hotsync", HOTSYNC_PROGRAM, "usage:\n",
-     "hotsync: a command is needed: sync, configure or register\n"},
-    {"albumet", ALBUMET_PROGRAM, "usage: albumet\n",
-     "albumet: no display to show the window on.\n"},
-    {"vantapc", VANTAPC_PROGRAM, "usage: vantapc [-start | -stop]\n",
-     "vantapc: no display to show the window on.\n"},
+    {"brevora",
+     BREVORA_PROGRAM,
+     "usage: brevora [FILE] [SERVERCONDUIT=NAME]\n",
+     "brevora: no display to show the window on.\n",
+     {}},
+    {"hotsync",
+     HOTSYNC_PROGRAM,
+     "usage:\n",
+     "hotsync: a command is needed: sync, configure or register\n",
+     {"--fail-call", "--device-full", "--cut-list", "--kill-call"}},
+    {"albumet",
+     ALBUMET_PROGRAM,
+     "usage: albumet\n",
+     "albumet: no display to show the window on.\n",
+     {}},
+    {"vantapc",
+     VANTAPC_PROGRAM,
+     "usage: vantapc [-start | -stop]\n",
+     "vantapc: no display to show the window on.\n",
+     {}},
 };
 
 TEST(CommandLines, HelpBogusAndNothingAsGnuProgramsAnswerThem) {
@@ -80,6 +97,13 @@ TEST(CommandLines, HelpBogusAndNothingAsGnuProgramsAnswerThem) {
       EXPECT_TRUE(run.out.starts_with(p.usage)) << help << ": " << run.out;
       EXPECT_NE(run.out.find("-h, --help"), std::string::npos) << run.out;
       EXPECT_NE(run.out.find("xit status:\n"), std::string::npos) << run.out;
+      const std::size_t tests = run.out.find(kTestOptionsHeading);
+      EXPECT_EQ(tests != std::string::npos, !p.testOptions.empty()) << run.out;
+      for (const std::string& option : p.testOptions) {
+        EXPECT_EQ(run.out.find(option), run.out.find(option, tests))
+            << option << " among the user's";
+        EXPECT_NE(run.out.find(option, tests), std::string::npos) << option;
+      }
       EXPECT_EQ(run.err, "") << help;
       EXPECT_TRUE(run.home.empty()) << help << " left " << ::testing::PrintToString(run.home);
     }

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "conduits/document/local_document.h"
+#include "conduits/document/desktop_document.h"
 #include "conduits/document/scriv_product.h"
 #include "conduits/framework/conduit_log.h"
 #include "formats/document/bookmark_record.h"

@@ -27,8 +27,8 @@
 #include <string>
 
 #include "conduits/document/document_info.h"
-#include "conduits/framework/device_db.h"
 #include "conduits/framework/product.h"
+#include "conduits/framework/product_database.h"
 #include "formats/document/document_app_info.h"
 
 namespace brevora::scriv {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "conduits/document/desktop_document.h"
 #include "conduits/document/handheld_document.h"
-#include "conduits/document/local_document.h"
 #include "conduits/document/scv_reader.h"
 #include "conduits/framework/converter_bridge.h"
 #include "formats/document/database_format.h"

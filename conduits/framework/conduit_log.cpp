@@ -25,10 +25,18 @@ void RunErrors::RefuseUnrepresentable(const std::vector<std::string>& nativeName
   for (const std::string& native : nativeNames) {
     const std::string_view name = std::string_view(native).substr(
         0, native.size() >= extension.size() ? native.size() - extension.size() : 0);
-    Refuse(text::Utf8ToCp(name) +
-           ": this name has characters the handheld can't hold (shown here as ?) -- left as it "
-           "is.");
+    RefuseUnrepresentableName({}, name);
   }
+}
+
+void RunErrors::RefuseUnrepresentableFolders(const std::vector<std::string>& nativeNames) {
+  for (const std::string& native : nativeNames) RefuseUnrepresentableName("The folder ", native);
+}
+
+void RunErrors::RefuseUnrepresentableName(std::string_view prefix, std::string_view nativeName) {
+  Refuse(std::string(prefix) + text::Utf8ToCpEscaped(nativeName) +
+         ": this name has characters the handheld can't hold (written here as \\u and \\x "
+         "codes) -- left as it is.");
 }
 
 }  // namespace brevora::conduit

@@ -3,8 +3,8 @@
 //   LogHotSync: the product prefix ("Tabulyn - ") and the text, activity -1;
 //   LogFileError: the text alone, activity 21;
 //   RunErrors::Refuse: a LogHotSync line for a name left alone, and the errors
-//   flag set; RefuseUnrepresentable the same for each desktop file that a
-//   listing skipped because the code page can't hold its name.
+//   flag set; RefuseUnrepresentable the same for each desktop file or folder
+//   that a listing skipped because the code page can't hold its name.
 // RunErrors lives for one OpenConduit call: a run with refusals ends with the
 // failure line, though everything else was synchronized.
 #include <string>
@@ -28,14 +28,21 @@ class RunErrors {
   void Refuse(std::string_view text);
   // `nativeNames`: file names as the folder holds them (fs::ListFolder's
   // `unrepresentable`), each ending in `extension`. Each is logged without its
-  // extension, as names are, the characters the code page lacks (and bytes
-  // that are not UTF-8) shown as '?', so that the line stays readable.
+  // extension, as names are, in the escaped form of text::Utf8ToCpEscaped
+  // (the characters the code page lacks, and bytes that are not UTF-8, as \u
+  // and \x codes), so that each file can be told apart and found.
   void RefuseUnrepresentable(const std::vector<std::string>& nativeNames,
                              std::string_view extension);
+  // The same for folders, "The folder <name>: ...": the reason tells the
+  // escaped name from that of a folder refused for another reason, which is
+  // logged as it is.
+  void RefuseUnrepresentableFolders(const std::vector<std::string>& nativeNames);
   void Set() { any_ = true; }
   bool any() const { return any_; }
 
  private:
+  void RefuseUnrepresentableName(std::string_view prefix, std::string_view nativeName);
+
   const Product& product_;
   bool any_ = false;
 };

@@ -6,10 +6,10 @@
 #include <map>
 
 #include "conduits/framework/conduit_log.h"
-#include "conduits/framework/local_file.h"
+#include "conduits/framework/desktop_product_file.h"
 #include "conduits/framework/main_db.h"
 #include "conduits/framework/product.h"
-#include "conduits/framework/sync_mgr.h"
+#include "conduits/framework/synchronizer.h"
 #include "hotsync/hotsync_log.h"
 #include "hotsync/sync_manager.h"
 #include "platform/error/error.h"

@@ -10,8 +10,8 @@
 
 #include "conduits/framework/category_block.h"
 #include "conduits/framework/conduit_log.h"
-#include "conduits/framework/device_db.h"
 #include "conduits/framework/product.h"
+#include "conduits/framework/product_database.h"
 #include "conduits/framework/sync_state.h"
 
 namespace brevora::conduit {

@@ -19,7 +19,7 @@
 #include <memory>
 #include <string>
 
-#include "conduits/framework/device_db.h"
+#include "conduits/framework/product_database.h"
 #include "formats/workbook/cell_record.h"
 #include "formats/workbook/workbook_block.h"
 #include "formats/workbook/workbook_header.h"

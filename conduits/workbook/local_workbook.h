@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "conduits/framework/local_file.h"
+#include "conduits/framework/desktop_product_file.h"
 #include "formats/workbook/cell_record.h"
 #include "formats/workbook/tbr_file.h"
 #include "formats/workbook/workbook_header.h"

@@ -219,13 +219,11 @@ std::string MakeUserFolder(const PalmUser& user) {
 // One run of the registered conduits for a user, and what failed in it.
 struct ConduitsRun {
   DeviceSession& session;
-  LogRun& log;
   const PalmUser& user;
   const std::string& userFolder;
   bool sameDesktop;  // the identity names this desktop and this user
   std::FILE* err;
   bool hostFailed = false;
-  bool conduitFailed = false;
 };
 
 // Saves a conduit's sync action, a write of the host's own state.
@@ -235,14 +233,13 @@ void SaveSyncAction(const ConduitsRun& run, const ConduitRegistration& conduit,
          [&] { WriteSyncAction(run.user.id, conduit.name, action); });
 }
 
-// A conduit that could not be run: logged, said on stderr, a host failure.
-// The handheld will name this desktop: a synchronize with an alternate desktop
-// this run owed it stays owed.
+// A conduit that could not be run: logged as failed, as one that failed in
+// its run is, and said on stderr. The handheld will name this desktop: a
+// synchronize with an alternate desktop this run owed it stays owed.
 void SkipConduit(ConduitsRun& run, const ConduitRegistration& conduit, SyncAction action,
                  bool alternate, const std::string& why) {
   LogAddEntry((conduit.name + " - " + why).c_str(), kLogConduitFailed, 0);
   Fail(run.err, conduit.name + ": " + why);
-  run.hostFailed = true;
   if (alternate && !action.alternateDesktop) {
     action.alternateDesktop = true;
     SaveSyncAction(run, conduit, action);
@@ -260,14 +257,13 @@ int32_t SyncTypeFor(const SyncAction& action, bool alternate) {
 
 // Calls the conduit's OpenConduit with `type` in `folder`; true when the
 // handheld failed it (or it ended with an exception). What it left open on the
-// device is closed; a failure it logged marks the run's conduit failure.
+// device is closed.
 bool CallConduit(ConduitsRun& run, const ConduitRegistration& conduit,
                  const ConduitLibrary& library, int32_t type, const std::string& folder) {
   SyncProperties properties{};
   properties.syncType = type;
   CopyText(folder, properties.localDirectory, sizeof properties.localDirectory);
   const uint64_t failuresBefore = run.session.failures();
-  const std::size_t loggedBefore = run.log.failures();
   bool threw = false;
   try {
     library.openConduit(nullptr, &properties);
@@ -277,7 +273,6 @@ bool CallConduit(ConduitsRun& run, const ConduitRegistration& conduit,
                 kLogConduitFailed, 0);
   }
   run.session.CloseLeftOpen();
-  if (run.log.failures() != loggedBefore) run.conduitFailed = true;
   return threw || run.session.failures() != failuresBefore;
 }
 
@@ -400,14 +395,16 @@ int Sync(const SyncOptions& options, std::FILE* err) {
     {
       LogRun log(userFolder, "of " + user.name);
       logPath = log.path();
-      ConduitsRun run{session, log, user, userFolder, sameDesktop, err};
+      ConduitsRun run{session, user, userFolder, sameDesktop, err};
       RunConduits(run, options, identity, desktop);
       hostFailed = run.hostFailed;
-      conduitFailed = run.conduitFailed;
+      conduitFailed = log.anyFailure();
     }
     ReportFaults(options.faults, session, err);
-    // A conduit's own failure is the run's outcome, whatever its cause and
-    // whatever else failed; the host's failures are said on stderr above.
+    // A conduit's failure, the log's "Failed" line, is the run's outcome,
+    // whatever its cause (the conduit's own, or a conduit that could not be
+    // run) and whatever else failed; the host's failures are said on stderr
+    // above.
     if (conduitFailed) {
       std::fprintf(err, "hotsync: a conduit failed; %s says which and why\n",
                    text::CpToUtf8(fs::NativePath(logPath)).c_str());

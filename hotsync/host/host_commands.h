@@ -6,14 +6,14 @@
 //   configure  a conduit's action dialog for a user, and keeping its answer;
 //   register   adding a conduit plug-in to the ones a HotSync runs.
 // Each returns the program's exit status, one per outcome: 0 done; 1 failed
-// in the host itself (one line on `err` saying why): before the conduits, a
-// conduit it could not run, or a write of its own state (settings, the
-// handheld's identity) after them; 2 bad usage (main's business); 3 a sync in
-// which a conduit logged a failure, whatever the cause (a full desktop disk,
-// too) and whatever else failed (a line on `err` names the log, after the
-// host's own lines); 4 a sync refused because another HotSync of the same
-// handheld, or of the same user, is running (a line on `err` says so): it
-// does nothing.
+// in the host itself (one line on `err` saying why): before the conduits, or
+// a write of its own state (settings, the handheld's identity) after them;
+// 2 bad usage (main's business); 3 a sync whose log has a conduit's "Failed"
+// line, whatever the cause (a full desktop disk, a conduit the host could not
+// load or run, too) and whatever else failed (a line on `err` names the log,
+// after the host's own lines); 4 a sync refused because another HotSync of
+// the same handheld, or of the same user, is running (a line on `err` says
+// so): it does nothing.
 //
 // One sync at a time per device folder and per user folder: each is locked
 // (run_lock.h) for the whole run. The run holding the locks first removes

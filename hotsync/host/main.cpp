@@ -1,14 +1,16 @@
 // hotsync: the stand-in for the HotSync Manager (host_commands.h).
 //   hotsync sync --device <folder> [--user <name>]
-//                [--fail-call <n>] [--device-full <bytes>] [--cut-list <k>] [--kill-call <n>]
 //   hotsync configure --user <name> --conduit <name> [--choice <0-3> [--default] | --cancel]
 //   hotsync register --name <name> --library <file.so> --directory <folder> --creator <four>
 //   hotsync -h | --help   (the usage on stdout; a refused line gives it on stderr)
-// Exit status (host_commands.h): 0 done, 1 the host failed (a line on stderr
-// says why), 2 bad usage, 3 a conduit logged a failure, whatever the cause
-// (stderr names the log), 4 another HotSync of the handheld or its user is
+// Exit status (host_commands.h): 0 done, 1 the host failed before any conduit
+// ran, or in its own state after them (a line on stderr says why), 2 bad
+// usage, 3 a conduit failed, whatever the cause, one the host could not load
+// too (stderr names the log), 4 another HotSync of the handheld or its user is
 // running (nothing done).
-// The fault options are for tests (device.h).
+// sync also takes fault options, for tests only (device.h): --fail-call <n>,
+// --device-full <bytes>, --cut-list <k>, --kill-call <n>; the usage gives
+// them under a heading of their own.
 #include <unistd.h>
 
 #include <climits>
@@ -29,7 +31,6 @@ using namespace brevora::hotsync;
 constexpr const char* kUsage =
     "usage:\n"
     "  hotsync sync --device <folder> [--user <name>]\n"
-    "               [--fail-call <n>] [--device-full <bytes>] [--cut-list <k>] [--kill-call <n>]\n"
     "  hotsync configure --user <name> --conduit <name> [--choice <0-3> [--default] | --cancel]\n"
     "  hotsync register --name <name> --library <file.so> --directory <folder> --creator <four>\n"
     "  hotsync -h | --help\n"
@@ -48,14 +49,19 @@ constexpr const char* kUsage =
     "  register   adds a conduit: its plug-in library, its folder in each user's\n"
     "             folder and the creator of its handheld databases (four characters).\n"
     "  -h, --help prints this text and exits.\n"
-    "The sync options after --user inject faults, for tests: --fail-call fails the\n"
-    "n-th call to the handheld, --device-full lets the handheld take only that many\n"
-    "bytes, --cut-list breaks the database list off after k entries, --kill-call\n"
-    "kills the run in the n-th call.\n"
     "Exit status:\n"
     "  0 done; 1 hotsync failed, no conduit did (stderr says why); 2 bad usage;\n"
-    "  3 a conduit logged a failure, whatever the cause (stderr names the HotSync log);\n"
-    "  4 another HotSync of this handheld or of its user is running: nothing was done\n";
+    "  3 a conduit failed, whatever the cause (one that could not be loaded too):\n"
+    "    the HotSync log says which and why, and stderr names the log;\n"
+    "  4 another HotSync of this handheld or of its user is running: nothing was done\n"
+    "\n"
+    "Options for tests only, which inject faults into a sync:\n"
+    "  hotsync sync --device <folder> [--user <name>]\n"
+    "               [--fail-call <n>] [--device-full <bytes>] [--cut-list <k>] [--kill-call <n>]\n"
+    "  --fail-call    fails the n-th call to the handheld\n"
+    "  --device-full  lets the handheld take only that many bytes\n"
+    "  --cut-list     breaks the database list off after k entries\n"
+    "  --kill-call    kills the run in the n-th call\n";
 
 int Usage(const std::string& problem) {
   if (!problem.empty()) std::fprintf(stderr, "hotsync: %s\n", problem.c_str());

@@ -95,6 +95,18 @@ std::pair<std::string, bool> ToCp(std::string_view utf8) {
   return result;
 }
 
+// Appends `\<kind>` and `value` in `digits` upper-case hex digits.
+void AppendEscape(std::string& out, char kind, int digits, char32_t value) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  out.push_back('\\');
+  out.push_back(kind);
+  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+    out.push_back(kHex[(value >> shift) & 0xF]);
+}
+
+// C0 and C1 controls and DEL: bytes of the code page that show nothing.
+bool IsControl(char32_t ch) { return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F); }
+
 }  // namespace
 
 char32_t CpToUnicode(unsigned char byte) {
@@ -125,6 +137,32 @@ std::optional<std::string> Utf8ToCpExact(std::string_view utf8) {
   auto [out, exact] = ToCp(utf8);
   if (!exact) return std::nullopt;
   return std::move(out);
+}
+
+std::string Utf8ToCpEscaped(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  size_t pos = 0;
+  while (pos < utf8.size()) {
+    const size_t start = pos;
+    const std::optional<char32_t> ch = DecodeOne(utf8, pos);
+    if (!ch) {
+      for (size_t i = start; i < pos; ++i)
+        AppendEscape(out, 'x', 2, static_cast<unsigned char>(utf8[i]));
+      continue;
+    }
+    const std::optional<unsigned char> byte = UnicodeToCp(*ch);
+    if (*ch == '\\') {
+      out += "\\\\";
+    } else if (byte && !IsControl(*ch)) {
+      out.push_back(static_cast<char>(*byte));
+    } else if (*ch > 0xFFFF) {
+      AppendEscape(out, 'U', 8, *ch);
+    } else {
+      AppendEscape(out, 'u', 4, *ch);
+    }
+  }
+  return out;
 }
 
 bool IsAscii(std::string_view s) { return AsciiPrefix(s) == s.size(); }

@@ -22,6 +22,12 @@ std::string Utf8ToCp(std::string_view utf8);
 // UTF-8 -> code page; nullopt when any character cannot be represented exactly
 // (used for file names, which are refused rather than silently renamed).
 std::optional<std::string> Utf8ToCpExact(std::string_view utf8);
+// UTF-8 -> code page for a line a person reads, where each name must stay its
+// own: a character the code page lacks is written \uXXXX (\UXXXXXXXX past
+// U+FFFF), a control character \uXXXX too, each byte of a malformed sequence
+// \xXX (hex digits in upper case), and a backslash \\, so that no two texts
+// look alike; every other character is its code-page byte.
+std::string Utf8ToCpEscaped(std::string_view utf8);
 // True when every byte of `s` is ASCII, the same in the code page and in UTF-8.
 bool IsAscii(std::string_view s);
 // True when `utf8` is well-formed UTF-8 (no overlong forms, surrogates or values

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace brevora::text {
 namespace {
 
@@ -37,33 +39,64 @@ TEST(Codepage, KnownCharacters) {
   }
 }
 
-TEST(Codepage, UnrepresentableAndMalformedBecomeQuestionMarks) {
+TEST(Codepage, UnrepresentableAndMalformedBecomeQuestionMarksOrEscapes) {
   struct Case {
     const char* utf8;
     const char* cp;
     bool wellFormed;
+    const char* escaped;  // Utf8ToCpEscaped
   };
   const Case cases[] = {
       {"a\xE4\xB8\xAD"
        "b",
-       "a?b", true},                     // CJK character
-      {"\xF0\x9F\x98\x80", "?", true},   // outside the BMP
-      {"\xC2\x80", "?", true},           // U+0080 is not in the code page (0x80 is the euro)
-      {"x\xFFy", "x?y", false},          // invalid lead byte
-      {"\xC3", "?", false},              // truncated
-      {"\xC0\xAF", "??", false},         // overlong lead is invalid, then a stray continuation
-      {"\xED\xA0\x80", "?", false},      // surrogate
-      {"\xE2\x82", "?", false},          // truncated three-byte sequence
-      {"\xF4\x90\x80\x80", "?", false},  // past U+10FFFF
+       "a?b", true, "a\\u4E2Db"},                      // CJK character
+      {"\xF0\x9F\x98\x80", "?", true, "\\U0001F600"},  // outside the BMP
+      {"\xC2\x80", "?", true, "\\u0080"},   // U+0080 is not in the code page (0x80 is the euro)
+      {"x\xFFy", "x?y", false, "x\\xFFy"},  // invalid lead byte
+      {"\xC3", "?", false, "\\xC3"},        // truncated
+      // An overlong lead is invalid, then a stray continuation.
+      {"\xC0\xAF", "??", false, "\\xC0\\xAF"},
+      {"\xED\xA0\x80", "?", false, "\\xED\\xA0\\x80"},           // surrogate
+      {"\xE2\x82", "?", false, "\\xE2\\x82"},                    // truncated three-byte sequence
+      {"\xF4\x90\x80\x80", "?", false, "\\xF4\\x90\\x80\\x80"},  // past U+10FFFF
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Utf8ToCp(c.utf8), c.cp) << c.utf8;
     EXPECT_FALSE(Utf8ToCpExact(c.utf8).has_value()) << c.utf8;
     EXPECT_EQ(IsValidUtf8(c.utf8), c.wellFormed) << c.utf8;
+    EXPECT_EQ(Utf8ToCpEscaped(c.utf8), c.escaped) << c.utf8;
   }
   EXPECT_EQ(Utf8ToCpExact("caf\xC3\xA9"), std::optional<std::string>("caf\xE9"));
   EXPECT_EQ(Utf8ToCpExact(""), std::optional<std::string>(""));
   EXPECT_TRUE(IsValidUtf8("caf\xC3\xA9"));
+}
+
+// The escaped form keeps what the code page shows as it is, and gives texts
+// that would look alike in a line (a character and its escape written out, a
+// tab and a space, characters the code page lacks) forms of their own.
+TEST(Codepage, EscapedTextsNeverLookAlike) {
+  struct Case {
+    const char* utf8;
+    const char* escaped;
+  };
+  const Case cases[] = {
+      {"caf\xC3\xA9 \xE2\x82\xAC", "caf\xE9 \x80"},  // held by the code page
+      {"\xE6\x97\xA5", "\\u65E5"},
+      {"\\u65E5", "\\\\u65E5"},  // a backslash in the text
+      {"\xE4\xB8\xAD", "\\u4E2D"},
+      {"\xFF", "\\xFF"},
+      {"\\xFF", "\\\\xFF"},
+      {"\xC3\xBF", "\xFF"},  // U+00FF, the code page's 0xFF
+      {"a\tb", "a\\u0009b"},
+      {"a b", "a b"},
+      {"a\x7F\xC2\x81", "a\\u007F\\u0081"},  // DEL and the C1 control the code page keeps
+      {"\\", "\\\\"},
+  };
+  std::set<std::string> seen;
+  for (const auto& c : cases) {
+    EXPECT_EQ(Utf8ToCpEscaped(c.utf8), c.escaped) << c.utf8;
+    EXPECT_TRUE(seen.insert(Utf8ToCpEscaped(c.utf8)).second) << c.utf8;
+  }
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <functional>
 
+#include "conduits/document/desktop_document.h"
 #include "conduits/document/handheld_document.h"
-#include "conduits/document/local_document.h"
 #include "conduits/document/tests/doc_fixture.h"
 #include "formats/document/image_records.h"
 #include "hotsync/sync_manager.h"

@@ -288,23 +288,33 @@ TEST_F(DocHost, ADesktopNameWithARefusedCharacterIsSkipped) {
 
 TEST_F(DocHost, ADesktopNameTheHandheldCantHoldIsLoggedAndTheRunFails) {
   InStep({{"Plan", kBusiness}});
-  // Characters the code page lacks, and a byte that is not UTF-8.
+  // Characters the code page lacks, and a byte that is not UTF-8: each name
+  // logged as its own, with \u and \x codes for them, in a file's name and in
+  // a folder's.
   const std::string japanese = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E";
+  const std::string chinese = "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97";
   const std::string byte = "Plan\xFF";
   const std::string text = DesktopText(Desk("<p>unnamed</p>", true));
   PutDesktop("Business", japanese, text);
+  PutDesktop("Business", chinese, text);
   PutDesktop("Business", byte, text);
+  PutDesktop(chinese, "Trip", text);
   PutDesktop("Business", "Next", DesktopText(Desk("<p>next</p>", true)));
   const ProgramResult r = Sync();
   EXPECT_EQ(r.status, hotsync::host::kConduitFailedStatus) << r.err;
   const std::string why =
-      ": this name has characters the handheld can't hold (shown here as ?) -- left as it is.";
-  EXPECT_TRUE(LastRunHas("Info Scrivane - ???" + why)) << LogFile();
-  EXPECT_TRUE(LastRunHas("Info Scrivane - Plan?" + why)) << LogFile();
+      ": this name has characters the handheld can't hold (written here as \\u and \\x codes) -- "
+      "left as it is.";
+  EXPECT_TRUE(LastRunHas("Info Scrivane - \\u65E5\\u672C\\u8A9E" + why)) << LogFile();
+  EXPECT_TRUE(LastRunHas("Info Scrivane - \\u4E2D\\u6587\\u5B57" + why)) << LogFile();
+  EXPECT_TRUE(LastRunHas("Info Scrivane - Plan\\xFF" + why)) << LogFile();
+  EXPECT_TRUE(LastRunHas("Info Scrivane - The folder \\u4E2D\\u6587\\u5B57" + why)) << LogFile();
   EXPECT_TRUE(LastRunHas("Failed Scrivane"));
   EXPECT_EQ(HandheldCopy("Next")->text, "<p>next</p>");
   EXPECT_EQ(Desktop("Business", japanese), text);
+  EXPECT_EQ(Desktop("Business", chinese), text);
   EXPECT_EQ(Desktop("Business", byte), text);
+  EXPECT_EQ(Desktop(chinese, "Trip"), text);
   EXPECT_EQ(brevora::testing::DatabaseNames(device_),
             (std::vector<std::string>{"Next", "Plan", "Scrivane Key"}));
 }

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "conduits/document/desktop_document.h"
 #include "conduits/document/handheld_document.h"
-#include "conduits/document/local_document.h"
 #include "conduits/document/tests/doc_fixture.h"
 #include "document/document.h"
 #include "document/document_block.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "conduits/document/scriv_product.h"
-#include "conduits/framework/file_mgr.h"
+#include "conduits/framework/file_plan.h"
 #include "hotsync/conduit_api.h"
 #include "hotsync/host/conduit_library.h"
 

@@ -14,8 +14,8 @@
 #include <memory>
 #include <string>
 
-#include "conduits/framework/device_db.h"
 #include "conduits/framework/product.h"
+#include "conduits/framework/product_database.h"
 
 namespace brevora::texttest {
 

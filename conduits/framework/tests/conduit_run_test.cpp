@@ -235,8 +235,15 @@ TEST_F(Runs, WhatCantBeReadIsLeftAloneOnBothSides) {
 TEST_F(Runs, NamesTheCodePageCantHoldAreLoggedAndLeftAlone) {
   // Characters the code page lacks and a byte that is not UTF-8, in a file
   // name, in a folder name, and in a category the handheld removed (whose
-  // folder the run empties); beside them a file that synchronizes.
+  // folder the run empties); beside them a file that synchronizes. Each name
+  // is logged so that it can be told from any other: what the code page
+  // lacks as \u or \x codes, and a backslash of the name doubled (the look-
+  // alike names that the code page holds are refused for what they are).
   const std::string japanese = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E";
+  const std::string chinese = "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97";
+  const std::string why =
+      ": this name has characters the handheld can't hold (written here as \\u and \\x codes) -- "
+      "left as it is.";
   struct Case {
     int32_t type;
     std::string folder;
@@ -244,25 +251,24 @@ TEST_F(Runs, NamesTheCodePageCantHoldAreLoggedAndLeftAlone) {
     std::string line;
   };
   const Case cases[] = {
-      {kSyncTypeSynchronize, "Business", japanese,
-       "TextTest - ???: this name has characters the handheld can't hold (shown here as ?) -- "
-       "left as it is."},
+      {kSyncTypeSynchronize, "Business", japanese, "TextTest - \\u65E5\\u672C\\u8A9E" + why},
+      {kSyncTypeSynchronize, "Business", chinese, "TextTest - \\u4E2D\\u6587\\u5B57" + why},
       {kSyncTypeSynchronize, "Business",
        "Plan\xFF"
        "B",
-       "TextTest - Plan?B: this name has characters the handheld can't hold (shown here as ?) -- "
-       "left as it is."},
+       "TextTest - Plan\\xFFB" + why},
+      {kSyncTypeSynchronize, "Business", "\xE6\x97\xA5\\x41", "TextTest - \\u65E5\\\\x41" + why},
+      {kSyncTypeSynchronize, "Business", "\\u65E5",
+       "TextTest - \\u65E5: this name can't be a handheld database name -- left as it is."},
       {kSyncTypeDesktopOverwrites, "Personal", "caf\xC3\xA9 \xE2\x98\x95",
-       "TextTest - caf\xE9 ?: this name has characters the handheld can't hold (shown here as ?) "
-       "-- left as it is."},
+       "TextTest - caf\xE9 \\u2615" + why},
       {kSyncTypeSynchronize,
        "Tr\xFF"
        "avel",
-       "Plan",
-       "TextTest - The folder Tr?avel can't be a handheld category -- it was left as it is."},
-      {kSyncTypeHandheldOverwrites, "Work", japanese,
-       "TextTest - ???: this name has characters the handheld can't hold (shown here as ?) -- "
-       "left as it is."},
+       "Plan", "TextTest - The folder Tr\\xFFavel" + why},
+      {kSyncTypeSynchronize, "Tr\\xFFavel", "Plan",
+       "TextTest - The folder Tr\\xFFavel can't be a handheld category -- it was left as it is."},
+      {kSyncTypeHandheldOverwrites, "Work", japanese, "TextTest - \\u65E5\\u672C\\u8A9E" + why},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -279,9 +285,9 @@ TEST_F(Runs, NamesTheCodePageCantHoldAreLoggedAndLeftAlone) {
     if (c.type != kSyncTypeHandheldOverwrites) {
       EXPECT_EQ(HandheldCopy("Other")->body, "other") << "the rest is synchronized";
     }
-    // Nothing on the handheld bears a name made of the shown one.
+    // Nothing on the handheld bears a name made of the logged one.
     for (const std::string& name : brevora::testing::DatabaseNames(device_)) {
-      EXPECT_EQ(name.find('?'), std::string::npos) << name;
+      EXPECT_EQ(name.find_first_of("?\\"), std::string::npos) << name;
     }
     ClearLog();
   }

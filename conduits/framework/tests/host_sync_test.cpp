@@ -17,6 +17,7 @@
 #include "conduits/framework/category_block.h"
 #include "conduits/framework/tests/fault_sweeps.h"
 #include "conduits/framework/tests/texttest_fixture.h"
+#include "hotsync/conduit_api.h"
 #include "hotsync/device_identity.h"
 #include "hotsync/host/conduit_registry.h"
 #include "hotsync/host/host_commands.h"
@@ -642,31 +643,54 @@ TEST_F(FullDesktopDisk, OnASmallDisk) {
   });
 }
 
-// A conduit that can't be run is the host's failure: 1 when it is the only
-// one, 3 when another conduit logged a failure of its own in the same run.
-// The usage says which status is which.
-TEST_F(Host, AConduitThatCantRunIsTheHostsFailureUnlessAConduitFailedToo) {
+// A conduit that can't be run (its library gone, as when an installed prefix
+// is moved, or its folder's path too long for a conduit) is logged as failed,
+// and the run's status follows the log: 3, as for a conduit that failed in
+// its run, alone or beside one. The usage says which status is which.
+TEST_F(Host, AConduitThatCantRunIsLoggedAsFailedAndTheStatusSaysSo) {
   InStep({{"Plan", kBusiness}});
-  hotsync::host::RegisterConduit({"Gone", "/nonexistent/libgone.so", "gone", "Gone"});
-  const std::string gone =
-      "hotsync: Gone: it could not be loaded: /nonexistent/libgone.so: cannot open shared object "
-      "file: No such file or directory\n";
-  HostResult r = Sync();
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, gone);
-  EXPECT_TRUE(LastRunHas("OK TextTest"));
+  const std::string plugin = hotsync::host::FindConduit("TextTest")->library;
+  // The shortest folder name that makes the conduit's path (with its final
+  // '/') too long for the conduit's field with its NUL.
+  const std::string deep(kConduitPathSize - 1 - userFolder_.size(), 'd');
+  struct Case {
+    hotsync::host::ConduitRegistration conduit;
+    std::string why;
+  };
+  const Case cases[] = {
+      {{"Gone", "/nonexistent/libgone.so", "gone", "Gone"},
+       "it could not be loaded: /nonexistent/libgone.so: cannot open shared object file: No such "
+       "file or directory"},
+      {{"Deep", plugin, deep, "Deep"},
+       "its folder's path is too long: " + userFolder_ + deep + "/"},
+  };
+  const std::string failed =
+      "hotsync: a conduit failed; " + userFolder_ + "hotsync.log says which and why\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.conduit.name);
+    hotsync::host::RegisterConduit(c.conduit);
+    const std::string skipped = "hotsync: " + c.conduit.name + ": " + c.why + "\n";
+    HostResult r = Sync();
+    EXPECT_EQ(r.status, hotsync::host::kConduitFailedStatus);
+    EXPECT_EQ(r.err, skipped + failed);
+    EXPECT_TRUE(LastRunHas("Failed " + c.conduit.name + " - " + c.why)) << LogFile();
+    EXPECT_TRUE(LastRunHas("OK TextTest"));
 
-  PutDesktop("Business", "Broken", "not a desktop file");
-  r = Sync();
-  EXPECT_EQ(r.status, hotsync::host::kConduitFailedStatus);
-  EXPECT_EQ(r.err, gone + "hotsync: a conduit failed; " + userFolder_ +
-                       "hotsync.log says which and why\n");
-  EXPECT_TRUE(LastRunHas("Failed TextTest"));
+    PutDesktop("Business", "Broken", "not a desktop file");
+    r = Sync();
+    EXPECT_EQ(r.status, hotsync::host::kConduitFailedStatus);
+    EXPECT_EQ(r.err, skipped + failed);
+    EXPECT_TRUE(LastRunHas("Failed TextTest"));
+    stdfs::remove(DesktopPath("Business", "Broken"));
+    registry::DeleteKey(registry::Hive::CurrentUser,
+                        std::string(hotsync::host::kHotSyncKey) + "\\Conduits\\" + c.conduit.name);
+  }
 
   const std::string usage = RunHotSync({"--help"}).out;
   EXPECT_NE(usage.find("1 hotsync failed, no conduit did (stderr says why)"), std::string::npos)
       << usage;
-  EXPECT_NE(usage.find("3 a conduit logged a failure, whatever the cause"), std::string::npos)
+  EXPECT_NE(usage.find("3 a conduit failed, whatever the cause (one that could not be loaded too)"),
+            std::string::npos)
       << usage;
 }
 

@@ -10,7 +10,7 @@
 #include "conduits/framework/conduit_log.h"
 #include "conduits/framework/main_db.h"
 #include "conduits/framework/modified_line.h"
-#include "conduits/framework/sync_mgr.h"
+#include "conduits/framework/synchronizer.h"
 #include "conduits/framework/test_conduit/text_conduit.h"
 #include "testing/temp_home.h"
 

@@ -193,21 +193,27 @@ TEST_F(Host, AnotherDesktopMakesASlowSync) {
 
 TEST_F(Host, AFileTheHandheldCantNameIsLoggedAndTheRunFails) {
   InStep({{"Plan", kBusiness}});
-  // Characters the code page lacks, and a byte that is not UTF-8.
+  // Characters the code page lacks, and a byte that is not UTF-8: each name
+  // logged as its own, with \u and \x codes for them.
   const std::string japanese = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E";
+  const std::string chinese = "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97";
   const std::string byte = "Plan\xFF";
   PutDesktop("Business", japanese, DesktopFile(9, {Cell("japanese")}, true));
+  PutDesktop("Business", chinese, DesktopFile(9, {Cell("chinese")}, true));
   PutDesktop("Business", byte, DesktopFile(9, {Cell("byte")}, true));
   PutDesktop("Business", "Next", DesktopFile(9, {Cell("next")}, true));
   const auto r = Sync();
   EXPECT_EQ(r.status, hotsync::host::kConduitFailedStatus) << r.err;
   const std::string why =
-      ": this name has characters the handheld can't hold (shown here as ?) -- left as it is.";
-  EXPECT_TRUE(LastRunHas("Info Tabulyn - ???" + why)) << LogFile();
-  EXPECT_TRUE(LastRunHas("Info Tabulyn - Plan?" + why)) << LogFile();
+      ": this name has characters the handheld can't hold (written here as \\u and \\x codes) -- "
+      "left as it is.";
+  EXPECT_TRUE(LastRunHas("Info Tabulyn - \\u65E5\\u672C\\u8A9E" + why)) << LogFile();
+  EXPECT_TRUE(LastRunHas("Info Tabulyn - \\u4E2D\\u6587\\u5B57" + why)) << LogFile();
+  EXPECT_TRUE(LastRunHas("Info Tabulyn - Plan\\xFF" + why)) << LogFile();
   EXPECT_TRUE(LastRunHas("Failed Tabulyn"));
   EXPECT_EQ(HandheldCells("Next"), std::vector<std::string>{Cell("next")});
   EXPECT_EQ(Desktop("Business", japanese), DesktopFile(9, {Cell("japanese")}, true));
+  EXPECT_EQ(Desktop("Business", chinese), DesktopFile(9, {Cell("chinese")}, true));
   EXPECT_EQ(Desktop("Business", byte), DesktopFile(9, {Cell("byte")}, true));
   EXPECT_EQ(brevora::testing::DatabaseNames(device_),
             (std::vector<std::string>{"MainTabulynDB", "Next", "Plan"}));

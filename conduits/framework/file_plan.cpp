@@ -1,4 +1,4 @@
-#include "conduits/framework/file_mgr.h"
+#include "conduits/framework/file_plan.h"
 
 #include <cmath>
 

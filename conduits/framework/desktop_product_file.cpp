@@ -1,4 +1,4 @@
-#include "conduits/framework/local_file.h"
+#include "conduits/framework/desktop_product_file.h"
 
 #include <span>
 #include <vector>

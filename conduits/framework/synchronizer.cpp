@@ -1,15 +1,15 @@
-#include "conduits/framework/sync_mgr.h"
+#include "conduits/framework/synchronizer.h"
 
 #include <algorithm>
 
-#include "conduits/framework/file_mgr.h"
+#include "conduits/framework/file_plan.h"
 #include "conduits/framework/main_db_format.h"
 #include "conduits/framework/product.h"
 #include "platform/error/error.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/services/message_box.h"
-#include "platform/text/codepage.h"
+#include "platform/text/case.h"
 
 namespace brevora::conduit {
 namespace {
@@ -41,12 +41,9 @@ bool Synchronizer::BuildLists(const std::string& folder, const MainDatabase& mai
     LogHotSync(product_, "The folder " + folder + " can't be read: " + e.description());
     return false;
   }
-  // A folder whose name the code page can't hold can't be a category: shown
-  // with '?' for what it lacks, and left alone (no category can name it).
-  for (const std::string& name : unrepresentable) {
-    errors_.Refuse("The folder " + text::Utf8ToCp(name) +
-                   " can't be a handheld category -- it was left as it is.");
-  }
+  // A folder whose name the code page can't hold can't be a category: logged
+  // and left alone (no category can name it).
+  errors_.RefuseUnrepresentableFolders(unrepresentable);
   for (const std::string& name : folders) {
     if (IsOwnFolder(product_, name)) continue;
     if (!IsCategoryName(name)) {

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "conduits/framework/converter_bridge.h"
-#include "conduits/framework/local_file.h"
+#include "conduits/framework/desktop_product_file.h"
 #include "conduits/framework/modified_line.h"
 #include "conduits/framework/test_conduit/text_conduit.h"
 #include "conduits/framework/tests/texttest_fixture.h"

@@ -1,4 +1,4 @@
-#include "conduits/framework/device_db.h"
+#include "conduits/framework/product_database.h"
 
 #include <array>
 #include <cstring>

@@ -32,7 +32,7 @@
 #include "conduits/document/handheld_document.h"
 #include "conduits/document/scv_reader.h"
 #include "conduits/document/scv_writer.h"
-#include "conduits/framework/local_file.h"
+#include "conduits/framework/desktop_product_file.h"
 #include "conduits/framework/product.h"
 #include "formats/document/scv_format.h"
 

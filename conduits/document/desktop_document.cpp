@@ -1,4 +1,4 @@
-#include "conduits/document/local_document.h"
+#include "conduits/document/desktop_document.h"
 
 #include <algorithm>
 
