@@ -6,6 +6,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace brevora::testing {
@@ -148,6 +149,31 @@ void X11Desktop::Type(unsigned long keysym, bool alt) {
   XTestFakeKeyEvent(display, key, False, CurrentTime);
   if (alt) XTestFakeKeyEvent(display, altKey, False, CurrentTime);
   XSync(display, False);
+}
+
+unsigned long X11Desktop::ShowWindowOnTop(std::string_view title) {
+  if (!display_) return 0;
+  Display* display = D(display_);
+  const int screen = DefaultScreen(display);
+  const Window window =
+      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0,
+                          static_cast<unsigned>(DisplayWidth(display, screen)),
+                          static_cast<unsigned>(DisplayHeight(display, screen)), 0,
+                          BlackPixel(display, screen), WhitePixel(display, screen));
+  const std::string name(title);
+  XStoreName(display, window, name.c_str());
+  XMapRaised(display, window);
+  XSync(display, False);
+  return window;
+}
+
+bool X11Desktop::IsAbove(unsigned long upper, unsigned long lower) {
+  if (!display_) return false;
+  // The viewable top-levels come bottom first.
+  const std::vector<unsigned long> order = ViewableTopLevels(D(display_));
+  const auto up = std::find(order.begin(), order.end(), upper);
+  const auto low = std::find(order.begin(), order.end(), lower);
+  return up != order.end() && low != order.end() && up > low;
 }
 
 unsigned long X11Desktop::OpenWithKeys(unsigned long window, const std::vector<Key>& keys,

@@ -3,7 +3,8 @@
 // xvfb-run, which has no window manager): the program's top-level windows found
 // by title, and what a window manager and a user do to them: the close box
 // (WM_DELETE_WINDOW), the keyboard focus that a click gives, and keys typed
-// through XTest. Windows are X window ids.
+// through XTest; a window of another program put over them, and their order
+// from the bottom to the top. Windows are X window ids.
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -34,6 +35,11 @@ class X11Desktop {
   void Focus(unsigned long window);
   // Presses and releases the key of `keysym` (an X keysym), with Alt held when `alt`.
   void Type(unsigned long keysym, bool alt = false);
+  // Shows a window of this connection titled `title` over the whole screen,
+  // on top of every other; it goes with the connection.
+  unsigned long ShowWindowOnTop(std::string_view title);
+  // True when `upper` is stacked above `lower` (both viewable top-level windows).
+  bool IsAbove(unsigned long upper, unsigned long lower);
 
   // A key as a user presses it: its X keysym, with Alt or not.
   struct Key {

@@ -1,7 +1,9 @@
 // The program albumet as a user runs it on an X display (this test runs under
 // xvfb-run): its window and dialogs closed with their close boxes, their
-// buttons and keys, and the program then ending with status 0. The ASan suite
-// runs it too, so a window deleted while its own event still runs shows up.
+// buttons and keys, and the program then ending with status 0; the first
+// question of a Save dialog for a user without presentation categories. The
+// ASan suite runs it too, so a window deleted while its own event still runs
+// shows up.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/file_mode.h"
 #include "core/testing/users_test_support.h"
 #include "platform/fs/files.h"
 #include "testing/spawn.h"
@@ -25,20 +28,27 @@ using brevora::testing::X11Desktop;
 
 constexpr auto kAppear = 20s;
 
-// A HotSync user with a folder of its own.
-void AddUser(int32_t id, const std::string& name) {
+// A HotSync user with a folder of its own and, when `withCategory`, the
+// presentation category "Talks".
+void AddUser(int32_t id, const std::string& name, bool withCategory = true) {
   core::test::AddPalmUser(id, name, name);
-  fs::MakeFolder(core::test::PalmFolder() + "/" + name);
+  const std::string folder = core::test::PalmFolder() + "/" + name;
+  fs::MakeFolder(folder);
+  if (withCategory) {
+    fs::MakeFolder(folder + "/" + core::FileModeFolder(2));
+    fs::MakeFolder(folder + "/" + core::FileModeFolder(2) + "/Talks");
+  }
 }
 
 class Albumet : public ::testing::Test {
  protected:
   // `withUser`: a HotSync user is there before the program starts, so the
-  // presentation windows open with one.
-  void Start(bool withUser) {
+  // presentation windows open with one, and with a category of hers when
+  // `withCategory`.
+  void Start(bool withUser, bool withCategory = true) {
     ASSERT_TRUE(desktop_.Connected()) << "no X display: run under xvfb-run";
     core::test::SeedPalmDesktop(core::test::PalmFolder());
-    if (withUser) AddUser(7, "Ann");
+    if (withUser) AddUser(7, "Ann", withCategory);
     program_ = std::make_unique<SpawnedProgram>(ALBUMET_PROGRAM, std::vector<std::string>{},
                                                 brevora::testing::StandardStreams{});
     ASSERT_TRUE(program_->started());
@@ -116,6 +126,9 @@ TEST_F(AlbumetWithoutUsers, AUserMadeAfterTheFirstWindowShowsInTheNext) {
   ASSERT_TRUE(desktop_.CloseWithKey("Brevora", XK_Return));
   const unsigned long first = desktop_.WaitForWindow("Save Slidora Presentation", kAppear);
   ASSERT_NE(first, 0u) << desktop_.Titles();
+  // No user, so no category: the dialog asks whether to make one (No).
+  ASSERT_NE(desktop_.WaitForWindow("Tabulyn", kAppear), 0u) << desktop_.Titles();
+  ASSERT_TRUE(desktop_.CloseWithKey("Tabulyn", XK_Escape));
   desktop_.PressCloseBox(first);
   ASSERT_TRUE(desktop_.WaitUntilNoWindow("Save Slidora Presentation", kAppear));
 
@@ -132,6 +145,30 @@ TEST_F(AlbumetWithoutUsers, AUserMadeAfterTheFirstWindowShowsInTheNext) {
   }
   EXPECT_TRUE(desktop_.WindowsTitled("Brevora").empty()) << "the user list was not read again";
   EXPECT_FALSE(desktop_.WindowsTitled("Save Slidora Presentation").empty()) << desktop_.Titles();
+}
+
+// A user without presentation categories: Save As asks first whether to make
+// one, in front of the dialog, and the question stays in front when the dialog
+// behind it is clicked; No leaves the dialog open.
+class AlbumetWithoutCategories : public Albumet {
+ protected:
+  void SetUp() override { Start(true, false); }
+};
+
+TEST_F(AlbumetWithoutCategories, SaveAsAsksForAFirstCategoryInFrontOfTheDialog) {
+  const unsigned long dialog = Choose(XK_f, XK_a, "Save Slidora Presentation");
+  ASSERT_NE(dialog, 0u) << desktop_.Titles();
+  const unsigned long question = desktop_.WaitForWindow("Tabulyn", kAppear);
+  ASSERT_NE(question, 0u) << desktop_.Titles();
+  EXPECT_TRUE(desktop_.IsAbove(question, dialog));
+  desktop_.Focus(dialog);
+  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(desktop_.IsAbove(question, dialog));
+  ASSERT_TRUE(desktop_.CloseWithKey("Tabulyn", XK_Escape));
+  EXPECT_FALSE(desktop_.WindowsTitled("Save Slidora Presentation").empty()) << desktop_.Titles();
+  EXPECT_TRUE(desktop_.CloseWithKey("Save Slidora Presentation", XK_Escape));
+  EXPECT_TRUE(program_->Running());
+  CloseAndExpectStatusZero();
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
-// The program brevora on a real X display, ended as a user ends it: File >
+// The program brevora on a real X display. Ended as a user ends it: File >
 // Exit typed on the keyboard (Alt+F, then X, through XTest), and the close box
 // (the window manager's WM_DELETE_WINDOW message). Either way the window closes
 // from inside one of its own events, and the program must end with status 0
-// (in the ASan build too). Skipped without an X display (CTest runs it under
+// (in the ASan build too). And activated as a user activates it, from under
+// another program's window. Skipped without an X display (CTest runs it under
 // xvfb-run).
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
@@ -88,6 +89,38 @@ TEST(BrevoraOnX11, FileExitAndTheCloseBoxEndTheProgramWithStatusZero) {
       break;
     }
   }
+}
+
+// Every activation brings the window to the front, not only its first: the
+// window is put under another program's, and the keyboard focus given to it
+// (as a click does through a window manager) brings it up over that one.
+TEST(BrevoraOnX11, EachActivationBringsTheWindowToTheFront) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display";
+  testing::X11Desktop x;
+  ASSERT_TRUE(x.Connected());
+  const std::string folder = testing::MakeTempDir("brevora-run");
+  const std::string err = folder + "/err.txt";
+  testing::SpawnedProgram brevora(BREVORA_PROGRAM, {}, {"", folder + "/out.txt", err});
+  unsigned long window = 0;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const auto titled = x.WindowsTitled("Brevora Desktop");
+        window = titled.empty() ? 0 : titled.front();
+        return window != 0 && !windows::Find("ThunderRT5Form", "Brevora Desktop").empty();
+      },
+      60s))
+      << Read(err);
+  std::this_thread::sleep_for(500ms);  // the window has taken its first events
+
+  const unsigned long other = x.ShowWindowOnTop("Another program");
+  ASSERT_TRUE(x.IsAbove(other, window));
+  x.Focus(other);  // the window is no longer the active one
+  std::this_thread::sleep_for(500ms);
+  x.Focus(window);
+  EXPECT_TRUE(WaitUntil([&] { return x.IsAbove(window, other); }, 20s)) << x.Titles();
+  x.PressCloseBox(window);
+  brevora.Wait(60s);
 }
 
 }  // namespace

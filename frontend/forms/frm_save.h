@@ -17,13 +17,13 @@
 // own beside these, as SaveForm members declared in the marked sections below.
 #include <QImage>
 #include <QMainWindow>
-#include <QPointer>
 #include <array>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "frontend/category_listing.h"
+#include "frontend/forms/box_wait.h"
 #include "frontend/forms/qt_form.h"
 #include "frontend/refresh_requests.h"
 #include "frontend/user_choice.h"
@@ -296,7 +296,7 @@ class SaveForm : public QtForm {
   std::unique_ptr<WindowRegistration> registration_;
   std::unique_ptr<SaveFormCommands> commands_;
   RefreshRequests refreshRequests_;
-  QPointer<QWidget> refreshHeldBy_;  // the box a kept refresh waits for
+  BoxWait refreshWait_;  // a kept refresh waits for the box over the window
 };
 
 }  // namespace brevora::frontend::forms

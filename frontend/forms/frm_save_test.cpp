@@ -23,11 +23,13 @@
 #include <QWindow>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "core/module_state.h"
 #include "core/session.h"
 #include "frontend/form_factory.h"
+#include "frontend/forms/frm_new_category.h"
 #include "frontend/forms/qt_form_factory.h"
 #include "frontend/forms/testing/window_test_support.h"
 #include "frontend/tabrel_pc.h"
@@ -261,6 +263,92 @@ TEST_F(SaveWindow, StartingInAModeWithoutCategoriesAsksOnceInFrontOfTheWindow) {
             (services::Message{kNoCategoriesAtStart, "Tabulyn", services::MsgButtons::YesNo,
                                services::MsgIcon::Question}));
   EXPECT_TRUE(boxes->shown[0].mainWindowOnScreen);
+  EXPECT_EQ(boxes->deepest, 1);
+}
+
+// The Open and Save dialogs of a mode without categories (the album's Save As
+// for a user without presentation categories) ask as the main window does:
+// once, in front of the dialog once it is on the screen. No leaves the dialog
+// as it is; Yes makes the first category, and the dialog takes a name in it.
+TEST_F(SaveWindow, TheDialogsOfAModeWithoutCategoriesAskOnceInFrontOfThem) {
+  std::filesystem::remove_all(user_ + "/" + core::FileModeFolder(2) + "/Talks");
+  auto boxes = std::make_shared<CountedBoxes>();
+  services::ScopedService<services::MessageBox> scope(services::InstallMessageBox, boxes);
+  std::vector<const QWidget*> boxOwners;
+  // What was asked, and in front of which window.
+  const auto asked = [&](frmSave& w) {
+    ASSERT_EQ(boxes->shown.size(), 1u);
+    EXPECT_EQ(boxes->shown[0].message,
+              (services::Message{kNoCategoriesAtStart, "Tabulyn", services::MsgButtons::YesNo,
+                                 services::MsgIcon::Question}));
+    EXPECT_TRUE(boxes->shown[0].mainWindowOnScreen);
+    EXPECT_EQ(boxOwners, std::vector<const QWidget*>{&w});
+    EXPECT_EQ(boxes->deepest, 1);
+  };
+  boxes->act = [&](QMessageBox& box, size_t) {
+    boxOwners.push_back(box.parentWidget());
+    box.reject();  // No
+  };
+  std::string file;
+  bool asTemplate = false;
+  test::WhenModal<frmSave>(
+      [&](frmSave& w) {
+        asked(w);
+        EXPECT_EQ(w.lstCategory->count(), 0);
+        EXPECT_FALSE(w.lstCategory->isEnabled());
+        w.cmdOkCancel[1]->click();
+      },
+      [&](frmSave&) { return boxes->shown.size() == 1 && boxes->open == 0; });
+  EXPECT_FALSE(app_->GetFileToOpenEX(2, file, asTemplate));
+  ASSERT_EQ(boxes->shown.size(), 1u);
+
+  boxes->shown.clear();
+  boxes->deepest = 0;
+  boxOwners.clear();
+  boxes->act = [&](QMessageBox& box, size_t index) {
+    if (index != 0) {
+      box.accept();  // what the saved name is told
+      return;
+    }
+    boxOwners.push_back(box.parentWidget());
+    test::WhenModal<frmNewCategory>([](frmNewCategory& d) {
+      d.txtCategory->setText(QStringLiteral("Slides"));
+      d.cmdOkCancel[0]->click();
+    });
+    box.button(QMessageBox::Yes)->click();
+  };
+  test::WhenModal<frmSave>(
+      [&](frmSave& w) {
+        asked(w);
+        EXPECT_EQ(test::Texts(*w.lstCategory), std::vector<std::string>{"Slides"});
+        EXPECT_TRUE(w.txtWorkbook->isEnabled());
+        test::Type(*w.txtWorkbook, QStringLiteral("Deck"));
+        w.cmdOkCancel[0]->click();
+      },
+      [](frmSave& w) { return w.lstCategory->count() != 0; });
+  EXPECT_TRUE(app_->GetFileToSaveEx(2, file));
+  EXPECT_EQ(fs::NativePath(file), user_ + "/" + core::FileModeFolder(2) + "/Slides/Deck.pdb");
+  EXPECT_EQ(boxes->deepest, 1);
+}
+
+// `brevora notes.txt` for a user without document categories: the import
+// switches the window to documents, whose question comes while the window's
+// first one is still to be asked. Each box waits for the one before it to
+// close; none opens inside another.
+TEST_F(SaveWindow, TheFirstQuestionWaitsForABoxOpenOverTheWindow) {
+  std::filesystem::remove_all(user_ + "/" + core::FileModeFolder(1) + "/Unfiled");
+  const std::string outside = testing::MakeTempDir("outside");
+  std::ofstream(outside + "/notes.txt") << "first line\r\n";
+  auto boxes = std::make_shared<CountedBoxes>();
+  services::ScopedService<services::MessageBox> scope(services::InstallMessageBox, boxes);
+  app_->DoOpenStandAloneEX(outside + "/notes.txt", nullptr);
+  test::Deliver();
+  std::vector<std::string> texts;
+  for (const CountedBoxes::Shown& shown : boxes->shown) texts.push_back(shown.message.text);
+  // The import's boxes (the switch's question, answered No, then its own
+  // message), and after them the window's first question.
+  EXPECT_EQ(texts, (std::vector<std::string>{kNoCategoriesOnASwitch, "Category is blank",
+                                             kNoCategoriesAtStart}));
   EXPECT_EQ(boxes->deepest, 1);
 }
 

@@ -406,12 +406,12 @@ void SaveFormCommands::lstCategory_KeyUp(int key) {
 }
 
 void SaveFormCommands::Form_Activate() {
+  frmSave& w = form_.window();
+  // To the front, unless a box is open over the window: the box stays in front.
+  if (!BoxOver(w)) w.raise();
   form_.listDragFlag = false;
   if (activated_) return;
   activated_ = true;
-  frmSave& w = form_.window();
-  w.raise();
-  if (!form_.StandAlone()) return;
   offerPending_ = true;
   // Its native window tells when it is on the screen.
   if (QWindow* native = w.windowHandle()) native->installEventFilter(this);
@@ -427,6 +427,10 @@ void SaveFormCommands::OfferFirstCategory() {
   frmSave& w = form_.window();
   const QWindow* native = w.windowHandle();
   if (!offerPending_ || !native || !native->isExposed()) return;  // the next exposure posts it
+  if (QWidget* box = BoxOver(w)) {
+    offerWait_.After(*box, w, [this] { PostFirstCategoryOffer(); });
+    return;
+  }
   offerPending_ = false;
   if (w.lstCategory->count() != 0) return;
   const services::MsgResult answer =

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "frontend/forms/box_wait.h"
+
 class QDrag;
 class QTreeWidgetItem;
 
@@ -45,10 +47,12 @@ class SaveFormCommands : public QObject {
   // ---- Categories ----
   void ManageCategory(int action);
   void lstCategory_KeyUp(int key);
-  // Form_Activate: clears the list drag; on the first activation offers to
-  // make a first category when there is none. The offer is made from the
-  // event loop once the window is on the screen, so that the question stands
-  // in front of the window it is about.
+  // Form_Activate, on every activation of the window in each of its roles:
+  // brings it to the front (unless a box is open over it) and clears the list
+  // drag; on the first activation offers to make a first category when there
+  // is none. The offer is made from the event loop once the window is on the
+  // screen and no box is open over it, so that the question stands alone in
+  // front of the window it is about.
   void Form_Activate();
 
   // ---- Files ----
@@ -90,6 +94,7 @@ class SaveFormCommands : public QObject {
   std::unique_ptr<FileImporter> importer_;
   bool activated_ = false;
   bool offerPending_ = false;  // the first activation's offer is still to be made
+  BoxWait offerWait_;          // the offer waits for a box open over the window
   QPoint pressedAt_;
 };
 

@@ -222,24 +222,21 @@ void SaveForm::btnRefresh_Click() {
 void SaveForm::RequestRefresh() { refreshRequests_.Request(); }
 
 bool SaveForm::RefreshHeld() const {
-  const QWidget* modal = QApplication::activeModalWidget();
-  return modal && modal != Window();
+  const QWidget* w = Window();
+  return w && BoxOver(*w);
 }
 
 void SaveForm::RetryRefreshLater() {
   QWidget* w = Window();
   if (!w) return;
-  QWidget* modal = QApplication::activeModalWidget();
-  if (!modal || modal == w) {
+  QWidget* box = BoxOver(*w);
+  if (!box) {
     PostRefreshRetry();
     return;
   }
-  // A box's window goes once its loop has returned to the code that showed
-  // it: the retry comes after that, from the event loop. (A modal window that
-  // is only hidden and kept leaves the kept refresh to the next request.)
-  if (refreshHeldBy_ == modal) return;
-  refreshHeldBy_ = modal;
-  QObject::connect(modal, &QObject::destroyed, w, [this] { PostRefreshRetry(); });
+  // The retry comes once the box is gone, from the event loop. (A modal window
+  // that is only hidden and kept leaves the kept refresh to the next request.)
+  refreshWait_.After(*box, *w, [this] { PostRefreshRetry(); });
 }
 
 void SaveForm::PostRefreshRetry() {

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QString>
 #include <QStringList>
+#include <string_view>
 
 #include "platform/fs/paths.h"
 #include "platform/text/codepage.h"
@@ -13,6 +14,21 @@ namespace {
 
 QString ToQt(const std::string& codePage) {
   return QString::fromStdString(text::CpToUtf8(codePage));
+}
+
+// The patterns of a list separated by ';' or blanks, in order.
+std::vector<std::string> Patterns(std::string_view list) {
+  std::vector<std::string> patterns;
+  std::size_t start = 0;
+  while (start < list.size()) {
+    const std::size_t end = list.find_first_of("; ", start);
+    const std::string_view pattern =
+        list.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    if (!pattern.empty()) patterns.emplace_back(pattern);
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return patterns;
 }
 
 }  // namespace
@@ -29,11 +45,21 @@ std::vector<std::string> QtFilters(const std::string& filter) {
     start = bar + 1;
   }
   for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
-    std::string patterns = parts[i + 1];
-    for (char& c : patterns) {
-      if (c == ';') c = ' ';
+    const std::string& description = parts[i];
+    const std::vector<std::string> patterns = Patterns(parts[i + 1]);
+    std::string joined;
+    for (const std::string& pattern : patterns) joined += (joined.empty() ? "" : " ") + pattern;
+    // A description that ends with its own patterns ("Sheets (*.xls;*.tbr)")
+    // is shown once, with them blank-separated: Qt reads a filter's patterns
+    // from its last parentheses and splits them at blanks only.
+    const std::size_t open = description.rfind('(');
+    if (open != std::string::npos && description.back() == ')' &&
+        Patterns(std::string_view(description).substr(open + 1, description.size() - open - 2)) ==
+            patterns) {
+      filters.push_back(description.substr(0, open) + "(" + joined + ")");
+    } else {
+      filters.push_back(description + " (" + joined + ")");
     }
-    filters.push_back(parts[i] + " (" + patterns + ")");
   }
   return filters;
 }

@@ -27,8 +27,10 @@ class QtFileDialog : public services::FileDialog {
 };
 
 // Visual Basic's filter text ("Pictures (*.png)|*.png|All Files|*.*") as Qt's
-// filters ("Pictures (*.png) (*.png)", "All Files (*.*)"), code page; a pair
-// left without its patterns is dropped.
+// filters ("Pictures (*.png)", "All Files (*.*)"), code page: the patterns
+// follow the description in parentheses, blank-separated, unless it already
+// ends with them (';' or blank separated), and then they are not repeated. A
+// pair left without its patterns is dropped.
 std::vector<std::string> QtFilters(const std::string& filter);
 
 }  // namespace brevora::qt

@@ -84,18 +84,23 @@ inline std::vector<std::string> Texts(const QListWidget& list) {
 }
 
 // Runs `user` on the modal window of class W once it is up (the windows let
-// posted events run before they show one); if it is still open after that, its
-// Cancel (cmdOkCancel[1]) closes it, so no test is left waiting.
+// posted events run before they show one) and, when `ready` is given, once it
+// says the window is ready; if it is still open after that, or never gets
+// ready, its Cancel (cmdOkCancel[1]) closes it, so no test is left waiting. The
+// poll runs in whichever event loop runs (a box's over the window too): `user`
+// acts and checks, and waits for nothing.
 template <class W>
-void WhenModal(std::function<void(W&)> user) {
+void WhenModal(std::function<void(W&)> user, std::function<bool(W&)> ready = {}) {
   auto* poll = new QTimer;
   auto tries = std::make_shared<int>(0);
-  QObject::connect(poll, &QTimer::timeout, [poll, tries, user] {
+  QObject::connect(poll, &QTimer::timeout, [poll, tries, user, ready] {
     auto* window = qobject_cast<W*>(QApplication::activeModalWidget());
-    if (!window) {
+    if (!window || (ready && !ready(*window))) {
       if (++*tries > 500) {
+        poll->stop();
         poll->deleteLater();
-        ADD_FAILURE() << "no modal window came up";
+        ADD_FAILURE() << (window ? "the modal window never got ready" : "no modal window came up");
+        if (window) window->cmdOkCancel[1]->click();
       }
       return;
     }
