@@ -27,13 +27,15 @@ std::string AllBytes(const std::array<uint8_t, N>& bytes) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-// Stores `text` zero-padded; refused with 380 when longer than `max`.
+// Stores `text` zero-padded; refused with 380 when longer than `max`. The copy
+// takes at most N characters itself (string_view::copy), so that it stays in
+// the field whatever `max` is, and the optimiser sees it does.
 template <std::size_t N>
 void StoreText(std::array<uint8_t, N>& bytes, std::string_view text, std::size_t max,
                const char* source, const std::string& message) {
   if (text.size() > max) RaiseError(kInvalidPropertyValue, source, message);
   bytes.fill(0);
-  std::copy(text.begin(), text.end(), bytes.begin());
+  text.copy(reinterpret_cast<char*>(bytes.data()), N);
 }
 
 // Whole seconds since 1904-01-01, rounded to the nearest; 6 when that falls

@@ -37,21 +37,24 @@ TEST(HotSyncLog, EachEntryIsATimedLineWithItsActivityWord) {
   noon.tm_isdst = -1;
   const std::time_t t = std::mktime(&noon);
   struct Case {
-    LogEntry entry;
-    std::string lines;
+    const char* text;
+    int32_t activity;
+    bool timestamp;
+    const char* lines;
   };
   const Case cases[] = {
-      {{"Tabulyn - Copy Budget to PC.", kLogText, false},
+      {"Tabulyn - Copy Budget to PC.", kLogText, false,
        "12:03:04 Info Tabulyn - Copy Budget to PC.\n"},
-      {{"Tabulyn", kLogConduitDone, false}, "12:03:04 OK Tabulyn\n"},
-      {{"Could not open C:\\x.tbr...skipping.\n", kLogFileError, false},
+      {"Tabulyn", kLogConduitDone, false, "12:03:04 OK Tabulyn\n"},
+      {"Could not open C:\\x.tbr...skipping.\n", kLogFileError, false,
        "12:03:04 FileError Could not open C:\\x.tbr...skipping.\n"},
-      {{"Tabulyn", kLogConduitFailed, false}, "12:03:04 Failed Tabulyn\n"},
-      {{"Tabulyn - Installed", kLogConduitDone, true}, "12:03:04 OK Tabulyn - Installed\n"},
-      {{"two\r\nlines\nthree", 7, false}, "12:03:04 Activity7 two\n\tlines\n\tthree\n"},
-      {{"caf\xE9", kLogText, false}, "12:03:04 Info caf\xC3\xA9\n"},
+      {"Tabulyn", kLogConduitFailed, false, "12:03:04 Failed Tabulyn\n"},
+      {"Tabulyn - Installed", kLogConduitDone, true, "12:03:04 OK Tabulyn - Installed\n"},
+      {"two\r\nlines\nthree", 7, false, "12:03:04 Activity7 two\n\tlines\n\tthree\n"},
+      {"caf\xE9", kLogText, false, "12:03:04 Info caf\xC3\xA9\n"},
   };
-  for (const Case& c : cases) EXPECT_EQ(FormatLogLines(c.entry, t), c.lines);
+  for (const Case& c : cases)
+    EXPECT_EQ(FormatLogLines(LogEntry{c.text, c.activity, c.timestamp}, t), c.lines);
 }
 
 TEST(HotSyncLog, EntriesGoToTheOpenRunAndTheSink) {
