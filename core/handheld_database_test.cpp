@@ -41,17 +41,17 @@ RecordRef AddRecord(HandheldDatabase& db, int32_t id, std::string_view data,
 using ::brevora::testing::ErrorOf;
 
 TEST(PdbLayout, SizesAndFieldOffsets) {
-  namespace fmt = hotsync::database_format;
-  EXPECT_EQ(fmt::kHeaderSize, 78u);
-  EXPECT_EQ(fmt::kEntrySize, 8u);
-  EXPECT_EQ(fmt::kFillerSize, 2u);
-  EXPECT_EQ(fmt::kNameSize, 32u);
-  EXPECT_EQ(fmt::kAppInfoIDOffset, 52u);
-  EXPECT_EQ(fmt::kTypeOffset, 60u);
-  EXPECT_EQ(fmt::kCreatorOffset, 64u);
-  EXPECT_EQ(fmt::kNumRecordsOffset, 76u);
-  EXPECT_EQ(fmt::EntryOffset(3), 78u + 24u);
-  EXPECT_EQ(fmt::DataAreaOffset(3), 104u);
+  namespace pdb_format = hotsync::database_format;
+  EXPECT_EQ(pdb_format::kHeaderSize, 78u);
+  EXPECT_EQ(pdb_format::kEntrySize, 8u);
+  EXPECT_EQ(pdb_format::kFillerSize, 2u);
+  EXPECT_EQ(pdb_format::kNameSize, 32u);
+  EXPECT_EQ(pdb_format::kAppInfoIDOffset, 52u);
+  EXPECT_EQ(pdb_format::kTypeOffset, 60u);
+  EXPECT_EQ(pdb_format::kCreatorOffset, 64u);
+  EXPECT_EQ(pdb_format::kNumRecordsOffset, 76u);
+  EXPECT_EQ(pdb_format::EntryOffset(3), 78u + 24u);
+  EXPECT_EQ(pdb_format::DataAreaOffset(3), 104u);
 }
 
 TEST(Pdb, NewDatabaseHoldsZerosAndNothingElse) {

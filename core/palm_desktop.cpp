@@ -150,7 +150,7 @@ std::string PalmDesktop::HotSyncHome() const {
     }
     return folder;
   } catch (...) {
-    throw Wrap32760(CurrentError(), kSource, "Could not get hot sync home");
+    throw WrapOnce(CurrentError(), kSource, "Could not get hot sync home");
   }
 }
 

@@ -19,7 +19,7 @@ std::string ReadString(const char* source, Hive root, std::string_view keyPath,
     }
     return value->text;
   } catch (...) {
-    throw Wrap32760(CurrentError(), source, "Error getting registry string.");
+    throw WrapOnce(CurrentError(), source, "Error getting registry string.");
   }
 }
 
@@ -41,7 +41,7 @@ void SetRegistryString(std::string_view keyPath, std::string_view valueName, con
   try {
     text = CStr(value);
   } catch (...) {
-    throw Wrap32760(CurrentError(), kSource, kMessage);
+    throw WrapOnce(CurrentError(), kSource, kMessage);
   }
   try {
     registry::SetValue(Hive::CurrentUser, keyPath, valueName,
@@ -58,7 +58,7 @@ int32_t GetRegistryWord(std::string_view keyPath, std::string_view valueName,
     if (!value || value->type != ValueType::DWord) return defaultValue;
     return static_cast<int32_t>(value->dword);  // the stored bits, read as signed
   } catch (...) {
-    throw Wrap32760(CurrentError(), "GetRegistryWord", "Error setting registry word.");
+    throw WrapOnce(CurrentError(), "GetRegistryWord", "Error setting registry word.");
   }
 }
 

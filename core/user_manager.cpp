@@ -24,7 +24,7 @@ void UserManager::LoadUsers() {
     for (const Ref<DeviceUser>& user : *palm_->GetUsers()) all->Add(user);
     users_ = std::move(all);
   } catch (...) {
-    throw Wrap32760(CurrentError(), "UserManager.LoadUsers", "Error in Load Users.");
+    throw WrapOnce(CurrentError(), "UserManager.LoadUsers", "Error in Load Users.");
   }
 }
 
@@ -37,7 +37,7 @@ void UserManager::ReloadUsers() {
     nokia_->ReloadUsers();
     palm_->ReloadUsers();
   } catch (...) {
-    throw Wrap32760(CurrentError(), "UserManager.LoadUsers", "Error in Load Users.");
+    throw WrapOnce(CurrentError(), "UserManager.LoadUsers", "Error in Load Users.");
   }
   LoadUsers();
   if (!listed) return;

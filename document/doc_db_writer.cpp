@@ -12,7 +12,7 @@
 
 namespace brevora::doc {
 
-namespace hf = formats::document;
+namespace doc_format = formats::document;
 
 std::string DocDatabaseWriter::DatabaseName(std::string_view docName, std::string_view path) {
   const std::string name =
@@ -27,11 +27,11 @@ void DocDatabaseWriter::Fill(core::HandheldDatabase& db) const {
   uint64_t textLength = 0;
   for (std::string_view block : blocks_) {
     textLength += block.size();
-    if (block.size() <= static_cast<size_t>(hf::kDocRecordSize)) {
+    if (block.size() <= static_cast<size_t>(doc_format::kDocRecordSize)) {
       texts.push_back(block);
       continue;
     }
-    for (std::string& piece : markup::CutIntoBlocks(block, hf::kDocRecordSize))
+    for (std::string& piece : markup::CutIntoBlocks(block, doc_format::kDocRecordSize))
       texts.push_back(pieces.emplace_back(std::move(piece)));
   }
 
@@ -43,7 +43,7 @@ void DocDatabaseWriter::Fill(core::HandheldDatabase& db) const {
   header.searchMode = fields_.searchMode;
   header.textLength = static_cast<uint32_t>(textLength);
   header.recordCount = static_cast<int32_t>(texts.size() > 0xFFFFu ? 0x10000u : texts.size());
-  header.recordSize = hf::kDocRecordSize;
+  header.recordSize = doc_format::kDocRecordSize;
   header.databaseValue = fields_.databaseValue;
   header.lastRecordLength = texts.empty() ? 0 : static_cast<int32_t>(texts.back().size());
   std::vector<uint8_t> headerRecord = EncodeHeaderRecord(header);  // checks every field
@@ -51,10 +51,10 @@ void DocDatabaseWriter::Fill(core::HandheldDatabase& db) const {
   for (const Bookmark& bookmark : fields_.bookmarks)
     bookmarkRecords.push_back(EncodeBookmarkRecord(bookmark));
 
-  StartDatabase(db, fields_, hf::kDocType, hf::kDocCreator);
-  AddRecord(db, hf::kHeaderRecordID, std::move(headerRecord));
-  const bool compress = fields_.compression == hf::kCompressedFlag;
-  int32_t id = hf::kHeaderRecordID;
+  StartDatabase(db, fields_, doc_format::kDocType, doc_format::kDocCreator);
+  AddRecord(db, doc_format::kHeaderRecordID, std::move(headerRecord));
+  const bool compress = fields_.compression == doc_format::kCompressedFlag;
+  int32_t id = doc_format::kHeaderRecordID;
   for (std::string_view text : texts) {
     if (compress && text.size() > formats::document::kMaxCompressibleText)
       RaiseRuntimeError(kOverflow);

@@ -108,7 +108,7 @@ void Document::SetFullPath(std::string_view path) {
     }
     fullPath_ = path;
   } catch (...) {
-    throw Wrap32760(CurrentError(), "Document.SetFullPath", "Could not rename document.");
+    throw WrapOnce(CurrentError(), "Document.SetFullPath", "Could not rename document.");
   }
 }
 
@@ -132,8 +132,8 @@ std::string Document::UserFilePath(std::string_view user, std::string_view categ
     const auto mode = static_cast<int16_t>(session->FileMode());
     return folder + "\\" + core::AddFileModeExtension(name, mode);
   } catch (...) {
-    throw Wrap32760(CurrentError(), "Document.UserFilePath",
-                    "Could not find the place of document '" + std::string(name) + "'.");
+    throw WrapOnce(CurrentError(), "Document.UserFilePath",
+                   "Could not find the place of document '" + std::string(name) + "'.");
   }
 }
 
@@ -177,8 +177,8 @@ bool Document::InitFromSCV(std::string_view file) {
     fullPath_.clear();  // the new document is unnamed
     return true;
   } catch (...) {
-    throw Wrap32760(CurrentError(), "Document.InitFromSCV",
-                    "Could not open Document '" + path + "'.");
+    throw WrapOnce(CurrentError(), "Document.InitFromSCV",
+                   "Could not open Document '" + path + "'.");
   }
 }
 
@@ -229,7 +229,7 @@ bool Document::OpenFromTextFile(std::string_view file) {
     ReadDocumentPlainText(bytes, model_);
     return true;
   } catch (...) {
-    throw Wrap32760(CurrentError(), "Document.OpenFromTextFile", OpenMessage(path));
+    throw WrapOnce(CurrentError(), "Document.OpenFromTextFile", OpenMessage(path));
   }
 }
 
@@ -243,7 +243,7 @@ bool Document::OpenFromHTMLFile(std::string_view file) {
     ReadDocumentHtml(bytes, model_);
     return true;
   } catch (...) {
-    throw Wrap32760(CurrentError(), "Document.OpenFromHTMLFile", OpenMessage(path));
+    throw WrapOnce(CurrentError(), "Document.OpenFromHTMLFile", OpenMessage(path));
   }
 }
 
@@ -253,8 +253,8 @@ void Document::WriteToTextFile(std::string_view file) {
     if (fullPath_.empty()) core::RaiseModuleError(core::kNotNamedError, kNotNamedText);
     WriteDocumentTextFile(model_, fullPath_);
   } catch (...) {
-    throw Wrap32760(CurrentError(), "Document.WriteToTextFile",
-                    "Could not save Document '" + fullPath_ + "'.");
+    throw WrapOnce(CurrentError(), "Document.WriteToTextFile",
+                   "Could not save Document '" + fullPath_ + "'.");
   }
 }
 
@@ -269,8 +269,8 @@ void Document::WriteToPDB(std::string_view file) {
   try {
     WriteDocumentDatabase(model_, file);
   } catch (...) {
-    throw Wrap32760(CurrentError(), "Document.WriteToPDB",
-                    "Could not save document '" + fullPath_ + "'.");
+    throw WrapOnce(CurrentError(), "Document.WriteToPDB",
+                   "Could not save document '" + fullPath_ + "'.");
   }
 }
 
@@ -281,7 +281,7 @@ bool Document::OpenFromPDB(std::string_view fileView) {
     InitFromDefaults();
     db.ReadFile(file, true);
   } catch (...) {
-    throw Wrap32760(CurrentError(), "Document.OpenFromPDB", "Unable to open from PDB.");
+    throw WrapOnce(CurrentError(), "Document.OpenFromPDB", "Unable to open from PDB.");
   }
   ReadDocumentDatabase(db, file, model_);
   return true;
@@ -291,8 +291,8 @@ void Document::WriteToDOCPDB(std::string_view file) {
   try {
     WritePalmDocDatabase(model_, file);
   } catch (...) {
-    throw Wrap32760(CurrentError(), "Document.WriteToDOCPDB",
-                    "Could not save document '" + fullPath_ + "'.");
+    throw WrapOnce(CurrentError(), "Document.WriteToDOCPDB",
+                   "Could not save document '" + fullPath_ + "'.");
   }
 }
 
@@ -303,7 +303,7 @@ bool Document::OpenFromDOCPDB(std::string_view fileView) {
     InitFromDefaults();
     db.ReadFile(file, true);
   } catch (...) {
-    throw Wrap32760(CurrentError(), "Document.OpenFromDOCPDB", "Unable to open from DOC PDB.");
+    throw WrapOnce(CurrentError(), "Document.OpenFromDOCPDB", "Unable to open from DOC PDB.");
   }
   ReadPalmDocDatabase(db, file, model_);
   return true;

@@ -21,7 +21,7 @@ std::string OpenRead(std::string_view path) {
     const std::vector<uint8_t> bytes = fs::ReadWholeFile(path);
     return std::string(bytes.begin(), bytes.end());
   } catch (...) {
-    throw Wrap32760(CurrentError(), "Document.OpenRead", "Could not open for read.");
+    throw WrapOnce(CurrentError(), "Document.OpenRead", "Could not open for read.");
   }
 }
 
@@ -29,8 +29,8 @@ ScvHeader ReadHeader(std::string_view file, const DocumentHeader& initial) {
   try {
     return ScvHeaderReader(file).Read(initial);
   } catch (...) {
-    throw Wrap32760(CurrentError(), "Document.ReadHeader",
-                    "This Document is corrupt or is not a Scrivane file.  ");
+    throw WrapOnce(CurrentError(), "Document.ReadHeader",
+                   "This Document is corrupt or is not a Scrivane file.  ");
   }
 }
 
@@ -38,7 +38,7 @@ void WriteHeader(ScvWriter& writer, const DocumentModel& model) {
   try {
     writer.WriteHeader(model.header, model.isModified);
   } catch (...) {
-    throw Wrap32760(CurrentError(), "Document.WriteHeader", "Could not write header.");
+    throw WrapOnce(CurrentError(), "Document.WriteHeader", "Could not write header.");
   }
 }
 
@@ -47,7 +47,7 @@ void WriteDocumentBytes(std::string_view path, std::string_view bytes) {
   try {
     fs::AtomicWrite(path, bytes);
   } catch (...) {
-    throw Wrap32760(CurrentError(), "Document.WriteDocument", "Could not write document.");
+    throw WrapOnce(CurrentError(), "Document.WriteDocument", "Could not write document.");
   }
 }
 
@@ -92,7 +92,7 @@ void RewriteDocumentFileHeader(const DocumentModel& model, std::string_view sour
     writer.CopyLines(std::string_view(old).substr(oldHeader.bodyPosition));
     WriteDocumentBytes(file, writer.Bytes());
   } catch (...) {
-    throw Wrap32760(CurrentError(), "Document.UpdateHeader", "Could not update header.");
+    throw WrapOnce(CurrentError(), "Document.UpdateHeader", "Could not update header.");
   }
 }
 

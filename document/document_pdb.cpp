@@ -16,7 +16,7 @@
 
 namespace brevora::doc {
 
-namespace hf = formats::document;
+namespace doc_format = formats::document;
 
 namespace {
 
@@ -64,14 +64,14 @@ void WriteDocumentDatabase(const DocumentModel& model, std::string_view file) {
 
 void ReadDocumentDatabase(const core::HandheldDatabase& db, std::string_view file,
                           DocumentModel& model) {
-  if (db.Creator() == hf::kPalmDocCreator) return ReadPalmDocDatabase(db, file, model);
+  if (db.Creator() == doc_format::kPalmDocCreator) return ReadPalmDocDatabase(db, file, model);
   try {
-    if (db.Type() != hf::kDocType || db.Creator() != hf::kDocCreator) {
+    if (db.Type() != doc_format::kDocType || db.Creator() != doc_format::kDocCreator) {
       RaiseTypeError("Document.OpenFromPDB", file);
     }
     ApplyHandheld(DocDatabaseReader(db).Read(), model);
   } catch (...) {
-    throw Wrap32760(CurrentError(), "Document.OpenFromPDB", "Unable to open from PDB.");
+    throw WrapOnce(CurrentError(), "Document.OpenFromPDB", "Unable to open from PDB.");
   }
 }
 
@@ -87,14 +87,14 @@ void WritePalmDocDatabase(const DocumentModel& model, std::string_view file) {
 
 void ReadPalmDocDatabase(const core::HandheldDatabase& db, std::string_view file,
                          DocumentModel& model) {
-  if (db.Creator() == hf::kDocCreator) return ReadDocumentDatabase(db, file, model);
+  if (db.Creator() == doc_format::kDocCreator) return ReadDocumentDatabase(db, file, model);
   try {
-    if (db.Type() != hf::kPalmDocType || db.Creator() != hf::kPalmDocCreator) {
+    if (db.Type() != doc_format::kPalmDocType || db.Creator() != doc_format::kPalmDocCreator) {
       RaiseTypeError("Document.OpenFromDOCPDB", file);
     }
     ApplyHandheld(PalmDocReader(db).Read(), model);
   } catch (...) {
-    throw Wrap32760(CurrentError(), "Document.OpenFromDOCPDB", "Unable to open from DOC PDB.");
+    throw WrapOnce(CurrentError(), "Document.OpenFromDOCPDB", "Unable to open from DOC PDB.");
   }
 }
 

@@ -23,7 +23,7 @@ void ReadETextBlocks(std::string_view bytes, DocumentModel& model) {
   try {
     model.SetBlocks(ETextReader(bytes).ReadBlocks());
   } catch (...) {
-    throw Wrap32760(CurrentError(), "Document.ReadDocument", "Could not read document.");
+    throw WrapOnce(CurrentError(), "Document.ReadDocument", "Could not read document.");
   }
 }
 

@@ -17,7 +17,7 @@
 
 namespace brevora::doc {
 
-namespace hf = formats::document;
+namespace doc_format = formats::document;
 
 namespace {
 
@@ -53,7 +53,7 @@ std::vector<uint8_t> EncodeHeaderRecord(const HandheldHeader& h) {
     header.sizes.assign(n, size);
     header.sizes.back() = CheckedWord(h.lastRecordLength);
   }
-  return header.Bytes({hf::kDesktopTextRecords.constant, size, 0});
+  return header.Bytes({doc_format::kDesktopTextRecords.constant, size, 0});
 }
 
 HandheldHeader DecodeHeaderRecord(std::span<const uint8_t> record) {
@@ -76,14 +76,15 @@ HandheldHeader DecodeHeaderRecord(std::span<const uint8_t> record) {
 
 std::vector<uint8_t> EncodeBookmarkRecord(const Bookmark& bookmark) {
   return formats::document::BookmarkRecordBytes(
-      markup::FixLength(bookmark.name, hf::kBookmarkNameLength), CheckedLong(bookmark.offset));
+      markup::FixLength(bookmark.name, doc_format::kBookmarkNameLength),
+      CheckedLong(bookmark.offset));
 }
 
 Bookmark DecodeBookmarkRecord(std::span<const uint8_t> record) {
-  if (record.size() < hf::kBookmarkRecordSize) {
+  if (record.size() < doc_format::kBookmarkRecordSize) {
     RaiseBadRecord("A bookmark record is too short (" + std::to_string(record.size()) + " bytes).");
   }
-  const auto read = formats::document::ReadBookmarkRecord(record, hf::kBookmarkNameLength);
+  const auto read = formats::document::ReadBookmarkRecord(record, doc_format::kBookmarkNameLength);
   Bookmark bookmark;
   bookmark.name = std::string(read->name);
   const uint32_t offset = read->position;
@@ -99,7 +100,7 @@ std::string ExpandRecord(std::span<const uint8_t> record, int32_t limit) {
   }
   const auto room = static_cast<size_t>(limit);
   const auto text = formats::document::ExpandRecord(
-      record, {hf::kDesktopTextRecords.constant, static_cast<uint16_t>(limit), room});
+      record, {doc_format::kDesktopTextRecords.constant, static_cast<uint16_t>(limit), room});
   if (!text) {
     RaiseBadRecord("A compressed text record is damaged or expands beyond " +
                    std::to_string(limit) + " characters.");
@@ -110,7 +111,7 @@ std::string ExpandRecord(std::span<const uint8_t> record, int32_t limit) {
 void StartDatabase(core::HandheldDatabase& db, const HandheldFields& fields, std::string_view type,
                    std::string_view creator) {
   db.SetName(fields.name);
-  db.Attributes().SetValue(hf::kDatabaseAttributes);
+  db.Attributes().SetValue(doc_format::kDatabaseAttributes);
   db.Version().SetValue(fields.version);
   db.SetCreationDate(dates::NowVbDate());
   db.SetType(type);
@@ -119,7 +120,7 @@ void StartDatabase(core::HandheldDatabase& db, const HandheldFields& fields, std
 
 void AddRecord(core::HandheldDatabase& db, int32_t id, std::vector<uint8_t> data) {
   core::RecordRef rec = MakeRef<core::DatabaseRecord>();
-  rec->SetAttributes(hf::kRecordAttributes);
+  rec->SetAttributes(doc_format::kRecordAttributes);
   rec->SetUniqueID(id);
   rec->SetData(std::move(data));
   db.Records().Add(rec, "K" + std::to_string(id));

@@ -10,7 +10,7 @@
 
 namespace brevora::doc {
 
-namespace hf = formats::document;
+namespace doc_format = formats::document;
 
 HandheldRead PalmDocReader::Read() const {
   const core::RecordCollection& records = db_.Records();
@@ -18,12 +18,12 @@ HandheldRead PalmDocReader::Read() const {
   HandheldRead read;
   const HandheldHeader header = ReadHeaderRecord(records, read.fields);
   const int32_t n = header.recordCount;
-  const bool compressed = header.compression == hf::kCompressedFlag;
+  const bool compressed = header.compression == doc_format::kCompressedFlag;
   std::string text;
   for (int32_t i = 2; i <= n + 1; ++i) {
     const auto data = records.Item(i)->Data();
     const std::string record =
-        compressed ? ExpandRecord(data, hf::kPalmDocRecordSize)
+        compressed ? ExpandRecord(data, doc_format::kPalmDocRecordSize)
                    : std::string(reinterpret_cast<const char*>(data.data()), data.size());
     if (i == 2)
       read.nameFromText = core::Trim(markup::FirstTextLine(std::string_view(record).substr(0, 31)));
@@ -34,7 +34,7 @@ HandheldRead PalmDocReader::Read() const {
   for (size_t at = 0; at < all.size(); at += blockSize)
     read.blocks.emplace_back(all.substr(at, blockSize));
 
-  const int32_t bookmarks = std::min(count - n - 1, hf::kMaxBookmarkRecords);
+  const int32_t bookmarks = std::min(count - n - 1, doc_format::kMaxBookmarkRecords);
   for (int32_t j = 1; j <= bookmarks; ++j) {
     read.fields.bookmarks.push_back(DecodeBookmarkRecord(records.Item(n + 1 + j)->Data()));
   }

@@ -12,7 +12,7 @@
 
 namespace brevora::doc {
 
-namespace hf = formats::document;
+namespace doc_format = formats::document;
 
 std::string PalmDocWriter::DatabaseName(std::string_view docName, std::string_view path) {
   const std::string name = !docName.empty()
@@ -29,7 +29,7 @@ void PalmDocWriter::Fill(core::HandheldDatabase& db) const {
   text.reserve(length);
   for (std::string_view block : blocks_) text += block;
 
-  const size_t recordSize = hf::kPalmDocRecordSize;
+  const size_t recordSize = doc_format::kPalmDocRecordSize;
   const size_t n = (length + recordSize - 1) / recordSize;
   HandheldHeader header;
   header.editable = fields_.editable;
@@ -37,7 +37,7 @@ void PalmDocWriter::Fill(core::HandheldDatabase& db) const {
   header.searchMode = fields_.searchMode;
   header.textLength = static_cast<uint32_t>(length);
   header.recordCount = static_cast<int32_t>(std::min<size_t>(n, 0x10000));
-  header.recordSize = hf::kPalmDocRecordSize;
+  header.recordSize = doc_format::kPalmDocRecordSize;
   header.databaseValue = fields_.databaseValue;
   header.lastRecordLength = n == 0 ? 0 : static_cast<int32_t>(length - recordSize * (n - 1));
   std::vector<uint8_t> headerRecord = EncodeHeaderRecord(header);  // checks every field
@@ -45,9 +45,9 @@ void PalmDocWriter::Fill(core::HandheldDatabase& db) const {
   for (const Bookmark& bookmark : fields_.bookmarks)
     bookmarkRecords.push_back(EncodeBookmarkRecord(bookmark));
 
-  StartDatabase(db, fields_, hf::kPalmDocType, hf::kPalmDocCreator);
-  AddRecord(db, hf::kHeaderRecordID, std::move(headerRecord));
-  const bool compress = fields_.compression == hf::kCompressedFlag;
+  StartDatabase(db, fields_, doc_format::kPalmDocType, doc_format::kPalmDocCreator);
+  AddRecord(db, doc_format::kHeaderRecordID, std::move(headerRecord));
+  const bool compress = fields_.compression == doc_format::kCompressedFlag;
   const std::string_view all(text);
   for (size_t k = 0; k < n; ++k) {
     const std::string_view chunk = all.substr(k * recordSize, recordSize);

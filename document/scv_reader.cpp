@@ -11,22 +11,23 @@
 
 namespace brevora::doc {
 
-namespace fmt = formats::document;
+namespace doc_format = formats::document;
 
 namespace {
 
 // Visual Basic's conversions of the number lines: Integer, Long for the
 // positions and offsets, Double for the link time. The first error raised is
 // kept and raised again once the reading has stopped.
-class DesktopNumbers : public fmt::ScvNumbers {
+class DesktopNumbers : public doc_format::ScvNumbers {
  public:
-  std::optional<int64_t> Integer(fmt::ScvField field, std::string_view text, std::size_t) override {
+  std::optional<int64_t> Integer(doc_format::ScvField field, std::string_view text,
+                                 std::size_t) override {
     try {
       switch (field) {
-        case fmt::ScvField::kPosition:
-        case fmt::ScvField::kWordA:
-        case fmt::ScvField::kWordB:
-        case fmt::ScvField::kBookmarkOffset:
+        case doc_format::ScvField::kPosition:
+        case doc_format::ScvField::kWordA:
+        case doc_format::ScvField::kWordB:
+        case doc_format::ScvField::kBookmarkOffset:
           return CLng(Variant(text));
         default:
           return CInt(Variant(text));
@@ -60,22 +61,23 @@ class DesktopNumbers : public fmt::ScvNumbers {
 
 ScvHeader ScvHeaderReader::Read(const DocumentHeader& initial) const {
   DesktopNumbers numbers;
-  const fmt::ScvRead read = fmt::ReadScvLines(file_, fmt::kDesktopScvRules, numbers);
+  const doc_format::ScvRead read =
+      doc_format::ReadScvLines(file_, doc_format::kDesktopScvRules, numbers);
   switch (read.fault) {
-    case fmt::ScvFault::kNone:
+    case doc_format::ScvFault::kNone:
       break;
-    case fmt::ScvFault::kNumber:
+    case doc_format::ScvFault::kNumber:
       numbers.Raise();
-    case fmt::ScvFault::kNewerVersion:
+    case doc_format::ScvFault::kNewerVersion:
       RaiseError(
           kWrapError, "Document.ReadHeader",
           "This Document is of a newer version than this module.  Please contact Orvanex, Inc.");
-    case fmt::ScvFault::kEnded:
-    case fmt::ScvFault::kMissingBookmarks:
+    case doc_format::ScvFault::kEnded:
+    case doc_format::ScvFault::kMissingBookmarks:
       RaiseRuntimeError(kInputPastEndOfFile);
   }
 
-  const fmt::ScvLines& l = read.lines;
+  const doc_format::ScvLines& l = read.lines;
   ScvHeader result;
   result.header = initial;
   result.modified = l.modified == 1;
@@ -99,7 +101,7 @@ ScvHeader ScvHeaderReader::Read(const DocumentHeader& initial) const {
   h.readingPosition = static_cast<int32_t>(l.wordA);
   h.CursorEndPos = static_cast<int32_t>(l.wordB);
   std::vector<Bookmark> bookmarks;
-  for (const fmt::ScvBookmarkLine& b : l.bookmarks) {
+  for (const doc_format::ScvBookmarkLine& b : l.bookmarks) {
     bookmarks.push_back({b.name, static_cast<int32_t>(b.offset)});
   }
   h.ReplaceBookmarks(bookmarks);

@@ -7,12 +7,14 @@
 
 namespace brevora::doc {
 
-namespace fmt = formats::document;
+namespace doc_format = formats::document;
 
-std::string ScvWriter::Quoted(std::string_view text) { return fmt::ScvLineWriter::Quoted(text); }
+std::string ScvWriter::Quoted(std::string_view text) {
+  return doc_format::ScvLineWriter::Quoted(text);
+}
 
 std::string ScvWriter::FormatSeconds(double value) {
-  auto text = fmt::ScvLineWriter::FixedPoint(value);
+  auto text = doc_format::ScvLineWriter::FixedPoint(value);
   if (!text) RaiseRuntimeError(kOverflow);
   return std::move(*text);
 }
@@ -51,7 +53,7 @@ void ScvWriter::WriteText(const std::vector<std::string_view>& blocks) {
 }
 
 void ScvWriter::CopyLines(std::string_view text) {
-  fmt::LineCursor lines(text);
+  doc_format::LineCursor lines(text);
   while (auto line = lines.Next()) lines_.Line(*line);
 }
 

@@ -39,7 +39,7 @@ WordObject GetWordObject() {
     Ref<Dispatch> app = ObjectRef(CallByName(held.App(), "Application", CallKind::Get));
     return WordObject{std::move(held), std::move(app)};
   } catch (...) {
-    throw Wrap32760(CurrentError(), "SDK_Document.GetWordObject", "Could not get word object.");
+    throw WrapOnce(CurrentError(), "SDK_Document.GetWordObject", "Could not get word object.");
   }
 }
 
@@ -54,7 +54,7 @@ int16_t WordVersion(Dispatch& word) {
     const double version = office::LeadingNumber(CStr(CallByName(word, "Version", CallKind::Get)));
     return DoubleToInteger(std::trunc(version));
   } catch (...) {
-    throw Wrap32760(CurrentError(), "SDK_Document.GetWordVersion", "Could not get word version.");
+    throw WrapOnce(CurrentError(), "SDK_Document.GetWordVersion", "Could not get word version.");
   }
 }
 
@@ -69,7 +69,7 @@ std::string AddInName(Dispatch& word) {
         return "scriv8.dot";
     }
   } catch (...) {
-    throw Wrap32760(CurrentError(), "SDK_Document.AddInName", "Could not get add-in name.");
+    throw WrapOnce(CurrentError(), "SDK_Document.AddInName", "Could not get add-in name.");
   }
 }
 
@@ -88,7 +88,7 @@ void OpenAddIn(Dispatch& word) {
     const Variant documents = CallByName(word, "Documents", CallKind::Get);
     CallByName(ObjectOf(documents), "Open", CallKind::Method, found.path);
   } catch (...) {
-    throw Wrap32760(CurrentError(), "SDK_Document.OpenAddIn", "Could not open SCRIV add-in");
+    throw WrapOnce(CurrentError(), "SDK_Document.OpenAddIn", "Could not open SCRIV add-in");
   }
 }
 

@@ -27,8 +27,8 @@ bool WordLinkStep::CheckLinkUpdate(Document& document, DocumentHeader& header, b
     header.LinkedDOCFileModDateTime = office::LinkedFileSeconds(link);
     return true;
   } catch (...) {
-    throw Wrap32760(CurrentError(), "Document.CheckLinkUpdate",
-                    "Could not update link '" + link + "'.");
+    throw WrapOnce(CurrentError(), "Document.CheckLinkUpdate",
+                   "Could not update link '" + link + "'.");
   }
 }
 

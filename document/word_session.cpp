@@ -59,7 +59,7 @@ TempDocument::TempDocument(Dispatch& word) : word_(&word) {
   try {
     name = AddInName(word);
   } catch (...) {
-    throw Wrap32760(CurrentError(), source, "Could not find add-in name.");
+    throw WrapOnce(CurrentError(), source, "Could not find add-in name.");
   }
   std::string folder;
   try {
@@ -73,17 +73,16 @@ TempDocument::TempDocument(Dispatch& word) : word_(&word) {
     } catch (const AutomationError&) {
       // Only for the message.
     }
-    throw Wrap32760(inner, source,
-                    "Could not find Word Add-in (" + name + ")." + kCrLf +
-                        "Please make sure that " + name + " is installed in the " + startup +
-                        " directory.");
+    throw WrapOnce(inner, source,
+                   "Could not find Word Add-in (" + name + ")." + kCrLf + "Please make sure that " +
+                       name + " is installed in the " + startup + " directory.");
   }
   std::string path;
   try {
     path = fs::WithSeparator(folder) + kTempDocumentName;
   } catch (...) {
-    throw Wrap32760(CurrentError(), source,
-                    "Could not build temporary document name (" + name + ").");
+    throw WrapOnce(CurrentError(), source,
+                   "Could not build temporary document name (" + name + ").");
   }
   try {
     const Variant documents = Get(word, "Documents");
@@ -92,7 +91,7 @@ TempDocument::TempDocument(Dispatch& word) : word_(&word) {
     const Variant doc = CallByName(ObjectOf(documents), "Open", CallKind::Method, path);
     doc_ = Ref<Dispatch>(&ObjectOf(doc));
   } catch (...) {
-    throw Wrap32760(CurrentError(), source, "Could not open temporary document (" + path + ")");
+    throw WrapOnce(CurrentError(), source, "Could not open temporary document (" + path + ")");
   }
 }
 
@@ -116,8 +115,8 @@ void TempDocument::Close() {
       CallByName(ObjectOf(active), "Activate", CallKind::Method);
     }
   } catch (...) {
-    throw Wrap32760(CurrentError(), std::string(kSource) + "CloseTempDoc",
-                    "Could not close temporary document.");
+    throw WrapOnce(CurrentError(), std::string(kSource) + "CloseTempDoc",
+                   "Could not close temporary document.");
   }
 }
 
@@ -136,8 +135,8 @@ void SetDocVariable(Dispatch& doc, const std::string& name, const std::string& v
       CallByName(ObjectOf(variables), "Add", CallKind::Method, name, value);
     }
   } catch (...) {
-    throw Wrap32760(CurrentError(), std::string(kSource) + "SetDocVariable",
-                    "Could not set doc variable '" + name + "'.");
+    throw WrapOnce(CurrentError(), std::string(kSource) + "SetDocVariable",
+                   "Could not set doc variable '" + name + "'.");
   }
 }
 
@@ -176,8 +175,8 @@ void SetDocumentSessionValues(TempDocument& temp, core::Session& session) {
     }
   } catch (...) {
     const AutomationError inner = CurrentError();
-    throw Wrap32760(inner, std::string(kSource) + "SetDocumentSessionValues",
-                    "Could not set document session values : " + inner.description());
+    throw WrapOnce(inner, std::string(kSource) + "SetDocumentSessionValues",
+                   "Could not set document session values : " + inner.description());
   }
 }
 
@@ -195,8 +194,8 @@ void GetDocumentSessionValues(TempDocument& temp, core::Session& session) {
     office::SetSessionValuesFromTexts(session, texts);
   } catch (...) {
     const AutomationError inner = CurrentError();
-    throw Wrap32760(inner, std::string(kSource) + "GetDocumentSessionValues",
-                    "Unable to get session value: " + current + kCrLf + ListVariables(temp.Doc()));
+    throw WrapOnce(inner, std::string(kSource) + "GetDocumentSessionValues",
+                   "Unable to get session value: " + current + kCrLf + ListVariables(temp.Doc()));
   }
   temp.Close();
 }
@@ -223,8 +222,8 @@ void RunWordMacro(Dispatch& word, core::Session& session, std::string_view macro
     GetDocumentSessionValues(temp, session);
     office::RaiseErrorSlot(session);
   } catch (...) {
-    throw Wrap32760(CurrentError(), std::string(kSource) + "RunWordMacro",
-                    "Could not run word macro '" + std::string(macro) + "'.");
+    throw WrapOnce(CurrentError(), std::string(kSource) + "RunWordMacro",
+                   "Could not run word macro '" + std::string(macro) + "'.");
   }
 }
 

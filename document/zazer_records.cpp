@@ -16,7 +16,7 @@
 
 namespace brevora::doc {
 
-namespace hf = formats::document;
+namespace doc_format = formats::document;
 using core::BigEndianBytes16;
 using core::BigEndianBytes32;
 using core::ByteChar;
@@ -41,16 +41,18 @@ uint8_t Byte(int32_t value) { return static_cast<uint8_t>(ByteChar(value)[0]); }
 }  // namespace
 
 std::vector<uint8_t> EncodeZazerAppInfo(const DocumentHeader& h, const ZazerDocumentState& state) {
-  const hf::OldBlock& at = hf::kServerBlock;
+  const doc_format::OldBlock& at = doc_format::kServerBlock;
   std::vector<uint8_t> block(at.size, 0);
-  Put(block, hf::kVersionOffset, BigEndianBytes16(state.version));
-  Put(block, hf::kFirstNameOffset, markup::FixLength(h.DocName, hf::kMaxNameLength, true));
-  Put(block, hf::kSecondNameOffset, markup::FixLength(h.password, hf::kMaxNameLength));
+  Put(block, doc_format::kVersionOffset, BigEndianBytes16(state.version));
+  Put(block, doc_format::kFirstNameOffset,
+      markup::FixLength(h.DocName, doc_format::kMaxNameLength, true));
+  Put(block, doc_format::kSecondNameOffset,
+      markup::FixLength(h.password, doc_format::kMaxNameLength));
   Put(block, at.wordA, BigEndianBytes16(h.readingPosition));
   Put(block, at.wordB, BigEndianBytes16(h.CursorEndPos));
   block[at.modified] = state.isModified ? 1 : 0;
   block[at.serverSync] = Byte(h.serverSync);
-  Put(block, at.linkPath, markup::FixLength(h.LinkedDOCFileName, hf::kMaxLinkPathLength));
+  Put(block, at.linkPath, markup::FixLength(h.LinkedDOCFileName, doc_format::kMaxLinkPathLength));
   Put(block, at.linkMethod, BigEndianBytes16(h.LinkedDOCSyncMethod));
   Put(block, at.linkOption, BigEndianBytes16(h.LinkedDOCSyncOption));
   Put(block, at.linkDate, BigEndianBytes32(UnsignedWhole(h.LinkedDOCFileModDateTime)));
@@ -59,7 +61,7 @@ std::vector<uint8_t> EncodeZazerAppInfo(const DocumentHeader& h, const ZazerDocu
 
 std::vector<uint8_t> EncodeZazerHeaderRecord(const DocumentHeader& h,
                                              std::span<const std::string_view> blocks) {
-  hf::TextHeader header;
+  doc_format::TextHeader header;
   header.editable = Byte(h.editable);
   header.compression = Byte(h.compression);
   header.mode = Byte(h.searchMode);
@@ -69,14 +71,15 @@ std::vector<uint8_t> EncodeZazerHeaderRecord(const DocumentHeader& h,
   header.textLength = static_cast<uint32_t>(textLength);
   header.position = static_cast<uint32_t>(h.databaseValue);
   // Every block but the last is a full record; the words hold the low 16 bits.
-  header.sizes.assign(blocks.size(), static_cast<uint16_t>(hf::kDesktopTextRecords.recordSize));
+  header.sizes.assign(blocks.size(),
+                      static_cast<uint16_t>(doc_format::kDesktopTextRecords.recordSize));
   if (!blocks.empty()) header.sizes.back() = static_cast<uint16_t>(blocks.back().size() & 0xFFFF);
-  return header.Bytes(hf::kDesktopTextRecords);
+  return header.Bytes(doc_format::kDesktopTextRecords);
 }
 
 std::vector<uint8_t> EncodeZazerTextRecord(std::string_view text, bool compressed) {
   if (!compressed) return std::vector<uint8_t>(text.begin(), text.end());
-  if (text.size() > hf::kMaxCompressibleText) RaiseRuntimeError(kOverflow);
+  if (text.size() > doc_format::kMaxCompressibleText) RaiseRuntimeError(kOverflow);
   std::vector<uint8_t> record = CompressRecord(text);
   // Shorter than the text: padded to its length. Longer: passed whole, never cut.
   if (record.size() < text.size()) record.resize(text.size(), 0);
@@ -84,8 +87,9 @@ std::vector<uint8_t> EncodeZazerTextRecord(std::string_view text, bool compresse
 }
 
 std::vector<uint8_t> EncodeZazerBookmarkRecord(const Bookmark& bookmark) {
-  return hf::BookmarkRecordBytes(markup::FixLength(bookmark.name, hf::kBookmarkNameLength),
-                                 static_cast<uint32_t>(bookmark.offset));
+  return doc_format::BookmarkRecordBytes(
+      markup::FixLength(bookmark.name, doc_format::kBookmarkNameLength),
+      static_cast<uint32_t>(bookmark.offset));
 }
 
 }  // namespace brevora::doc

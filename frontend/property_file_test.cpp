@@ -23,7 +23,6 @@ namespace {
 
 using core::OnFreshThread;
 using test::ErrorOf;
-namespace fmt = property_file_format;
 
 std::string Bytes(const std::string& path) {
   const std::vector<uint8_t> bytes = fs::ReadWholeFile(path);
@@ -31,8 +30,8 @@ std::string Bytes(const std::string& path) {
 }
 
 std::string Record(const std::string& key, const std::string& value) {
-  return key + std::string(fmt::kKeySize - key.size(), ' ') + value +
-         std::string(fmt::kValueSize - value.size(), ' ');
+  return key + std::string(property_file_format::kKeySize - key.size(), ' ') + value +
+         std::string(property_file_format::kValueSize - value.size(), ' ');
 }
 
 // Runs `body` with an application object and a new property file from it.
@@ -72,7 +71,7 @@ TEST(PropertyFile, LongKeysAndValuesAreCutToTheirFields) {
     EXPECT_EQ(app.GetProperty(file, longKey), longValue.substr(0, 255));
     // The same long key again replaces its record instead of adding one.
     app.SetProperty(file, longKey, "again");
-    EXPECT_EQ(fs::FileSize(file), fmt::kRecordSize);
+    EXPECT_EQ(fs::FileSize(file), property_file_format::kRecordSize);
     EXPECT_EQ(app.GetProperty(file, longKey), "again");
     // So does any key whose first 50 characters are the stored ones.
     EXPECT_EQ(app.GetProperty(file, std::string(49, 'k') + "L"), "again");

@@ -211,7 +211,7 @@ std::string TabrelPC::HomeDirectory() const {
     }
     return folder;
   } catch (...) {
-    throw Wrap32760(CurrentError(), kHomeSource, "Error getting home directory.");
+    throw WrapOnce(CurrentError(), kHomeSource, "Error getting home directory.");
   }
 }
 
@@ -231,7 +231,7 @@ void TabrelPC::SetHomeDirectory(std::string_view path) {
     }
     core::SetRegistryString(S().RegistryKey(), kHomePath, Variant(folder));
   } catch (...) {
-    throw Wrap32760(CurrentError(), kHomeSource, "Could not set home directory");
+    throw WrapOnce(CurrentError(), kHomeSource, "Could not set home directory");
   }
 }
 

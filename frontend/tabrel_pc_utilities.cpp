@@ -68,7 +68,7 @@ bool TabrelPC::MakeDirty(std::string_view fileName) {
     }
     return true;
   } catch (...) {
-    throw Wrap32760(CurrentError(), kMakeDirtySource, "Could not set modified for this sheet.  ");
+    throw WrapOnce(CurrentError(), kMakeDirtySource, "Could not set modified for this sheet.  ");
   }
 }
 
@@ -97,7 +97,7 @@ void TabrelPC::SetTitle(int32_t hWnd, std::string_view title) {
       RaiseError(kInvalidProcedureCall, "", "Invalid window handle.");
     }
   } catch (...) {
-    throw Wrap32760(CurrentError(), "TabrelPC.SetTitle", "Could not set title");
+    throw WrapOnce(CurrentError(), "TabrelPC.SetTitle", "Could not set title");
   }
 }
 

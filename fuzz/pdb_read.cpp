@@ -30,7 +30,7 @@ namespace brevora::fuzz {
 namespace {
 
 using core::HandheldDatabase;
-namespace fmt = hotsync::database_format;
+namespace pdb_format = hotsync::database_format;
 
 void CheckLayout(const hotsync::DatabaseLayout& layout, std::span<const uint8_t> file) {
   const hotsync::DatabaseHeader& h = layout.header;
@@ -43,12 +43,13 @@ void CheckLayout(const hotsync::DatabaseLayout& layout, std::span<const uint8_t>
   if (h.appInfoID != 0) parts.push_back(layout.appInfo);
   if (h.sortInfoID != 0) parts.push_back(layout.sortInfo);
   for (std::size_t i = 0; i < layout.records.size(); ++i) {
-    const uint8_t* entry = file.data() + fmt::EntryOffset(i);
-    Check(layout.records[i].data.begin == bytes::LoadBigEndian32(entry + fmt::kEntryDataOffset),
+    const uint8_t* entry = file.data() + pdb_format::EntryOffset(i);
+    Check(layout.records[i].data.begin ==
+              bytes::LoadBigEndian32(entry + pdb_format::kEntryDataOffset),
           "record not at its entry's offset");
     parts.push_back(layout.records[i].data);
   }
-  uint64_t at = fmt::EntryOffset(h.numRecords);
+  uint64_t at = pdb_format::EntryOffset(h.numRecords);
   for (std::size_t k = 0; k < parts.size(); ++k) {
     Check(k == 0 ? parts[k].begin >= at : parts[k].begin == at, "parts not one after the other");
     Check(parts[k].begin <= parts[k].end, "a part ends before it begins");
@@ -78,8 +79,9 @@ void CheckDatabase(const HandheldDatabase& db, const hotsync::DatabaseLayout& la
           "record data not at its offset");
     Check(rec.DataText().size() == data.size(), "recordData size");
   }
-  Check(db.Name().size() <= fmt::kNameSize, "name length");
-  Check(db.Type().size() == fmt::kCodeSize && db.Creator().size() == fmt::kCodeSize, "codes");
+  Check(db.Name().size() <= pdb_format::kNameSize, "name length");
+  Check(db.Type().size() == pdb_format::kCodeSize && db.Creator().size() == pdb_format::kCodeSize,
+        "codes");
   (void)db.CreationDate();
   (void)db.ModificationDate();
   (void)db.LastBackupDate();

@@ -14,15 +14,17 @@
 #include "fuzz/file_input.h"
 
 namespace brevora::fuzz {
-namespace fmt = frontend::property_file_format;
 
 std::vector<Seed> Seeds(const std::string&) {
   return {
-      {"one.props", fmt::EncodeRecord("A", "1")},
-      {"two.props",
-       fmt::EncodeRecord("Workbook", "C:\\Budget.tbr") + fmt::EncodeRecord(" sheet ", "  3 ")},
-      {"partial.props", fmt::EncodeRecord("A", "1") + fmt::EncodeRecord("P", "kept").substr(0, 60)},
-      {"long.props", fmt::EncodeRecord(std::string(60, 'k'), std::string(300, 'v'))},
+      {"one.props", frontend::property_file_format::EncodeRecord("A", "1")},
+      {"two.props", frontend::property_file_format::EncodeRecord("Workbook", "C:\\Budget.tbr") +
+                        frontend::property_file_format::EncodeRecord(" sheet ", "  3 ")},
+      {"partial.props",
+       frontend::property_file_format::EncodeRecord("A", "1") +
+           frontend::property_file_format::EncodeRecord("P", "kept").substr(0, 60)},
+      {"long.props",
+       frontend::property_file_format::EncodeRecord(std::string(60, 'k'), std::string(300, 'v'))},
   };
 }
 
@@ -48,21 +50,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)app->GetProperty(path, key);
     if (brevora::core::Trim(key).empty()) return;
     app->SetProperty(path, key, value);
-    Check(app->GetProperty(path, key) == brevora::core::Trim(value.substr(0, fmt::kValueSize)),
+    Check(app->GetProperty(path, key) ==
+              brevora::core::Trim(value.substr(0, frontend::property_file_format::kValueSize)),
           "a value set is not read back");
     const std::string after = FileBytes(path);
-    const std::size_t whole = size / fmt::kRecordSize * fmt::kRecordSize;
-    Check(after.size() == std::max(size, whole + fmt::kRecordSize) || after.size() == size,
+    const std::size_t whole = size / frontend::property_file_format::kRecordSize *
+                              frontend::property_file_format::kRecordSize;
+    Check(after.size() == std::max(size, whole + frontend::property_file_format::kRecordSize) ||
+              after.size() == size,
           "the file grew by other than one record");
     const auto found = PropertyFileReader(path).Find(key);
     Check(found.has_value(), "the record set is not found");
-    const std::size_t at = static_cast<std::size_t>(found->index) * fmt::kRecordSize;
-    Check(after.compare(at, fmt::kRecordSize, fmt::EncodeRecord(key, value)) == 0,
+    const std::size_t at =
+        static_cast<std::size_t>(found->index) * frontend::property_file_format::kRecordSize;
+    Check(after.compare(at, frontend::property_file_format::kRecordSize,
+                        frontend::property_file_format::EncodeRecord(key, value)) == 0,
           "the record is not as written");
     Check(after.compare(0, at, bytes, 0, at) == 0, "bytes before the record changed");
-    if (at + fmt::kRecordSize < size) {
-      Check(after.compare(at + fmt::kRecordSize, std::string::npos, bytes, at + fmt::kRecordSize) ==
-                0,
+    if (at + frontend::property_file_format::kRecordSize < size) {
+      Check(after.compare(at + frontend::property_file_format::kRecordSize, std::string::npos,
+                          bytes, at + frontend::property_file_format::kRecordSize) == 0,
             "bytes after the record changed");
     }
   });

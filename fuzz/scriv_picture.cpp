@@ -26,7 +26,7 @@
 namespace brevora::fuzz {
 namespace {
 
-namespace fmt = brevora::formats::document;
+namespace doc_format = brevora::formats::document;
 
 uint32_t Little32(const std::vector<uint8_t>& b, std::size_t at) {
   return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
@@ -83,21 +83,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!captured) return 0;
   Check(FreeImage_GetFileType(path.c_str(), 0) != FIF_UNKNOWN,
         "a file of no known type was captured");
-  Check(b.size() >= fmt::kBitmapBitsOffset && b[0] == 'B' && b[1] == 'M',
+  Check(b.size() >= doc_format::kBitmapBitsOffset && b[0] == 'B' && b[1] == 'M',
         "not a bitmap file image");
-  Check(Little32(b, 2) == b.size() && Little32(b, 10) == fmt::kBitmapBitsOffset, "the file header");
-  const std::size_t info = fmt::kBitmapFileHeaderSize;
+  Check(Little32(b, 2) == b.size() && Little32(b, 10) == doc_format::kBitmapBitsOffset,
+        "the file header");
+  const std::size_t info = doc_format::kBitmapFileHeaderSize;
   const uint32_t width = Little32(b, info + 4);
   const uint32_t height = Little32(b, info + 8);
-  Check(Little32(b, info) == fmt::kBitmapInfoHeaderSize && Little16(b, info + 12) == 1 &&
-            Little16(b, info + 14) == fmt::kBitmapBitsPerPixel &&
-            Little32(b, info + 16) == fmt::kBitmapBitFields,
+  Check(Little32(b, info) == doc_format::kBitmapInfoHeaderSize && Little16(b, info + 12) == 1 &&
+            Little16(b, info + 14) == doc_format::kBitmapBitsPerPixel &&
+            Little32(b, info + 16) == doc_format::kBitmapBitFields,
         "the information header");
   Check(width > 0 && height > 0, "a capture without pixels");
-  Check(b.size() == fmt::kBitmapBitsOffset + formats::document::BitmapStride(width) * height &&
-            Little32(b, info + 20) == b.size() - fmt::kBitmapBitsOffset,
-        "the rows are not those of the size");
-  const std::size_t masks = info + fmt::kBitmapInfoHeaderSize;
+  Check(
+      b.size() == doc_format::kBitmapBitsOffset + formats::document::BitmapStride(width) * height &&
+          Little32(b, info + 20) == b.size() - doc_format::kBitmapBitsOffset,
+      "the rows are not those of the size");
+  const std::size_t masks = info + doc_format::kBitmapInfoHeaderSize;
   Check(Little32(b, masks) == 0xF800 && Little32(b, masks + 4) == 0x07E0 &&
             Little32(b, masks + 8) == 0x001F,
         "not 5-6-5 masks");
@@ -109,21 +111,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   const auto records = formats::document::ImageDataRecords(scriv::PictureName(reference), b);
-  Check(!records.empty() && records.size() <= fmt::kMaxChunks,
+  Check(!records.empty() && records.size() <= doc_format::kMaxChunks,
         "a capture that does not fit its records");
   std::vector<uint8_t> joined;
   for (std::size_t i = 0; i < records.size(); ++i) {
     const std::vector<uint8_t>& r = records[i];
-    Check(
-        r.size() > fmt::kChunkHeaderSize && r.size() <= fmt::kChunkHeaderSize + fmt::kMaxChunkData,
-        "a record of another size");
-    Check(r[0] == fmt::kImageChunkMark && r[fmt::kChunkIndexOffset] == i &&
-              bytes::LoadBigEndian16(r.data() + fmt::kChunkCountOffset) == records.size(),
+    Check(r.size() > doc_format::kChunkHeaderSize &&
+              r.size() <= doc_format::kChunkHeaderSize + doc_format::kMaxChunkData,
+          "a record of another size");
+    Check(r[0] == doc_format::kImageChunkMark && r[doc_format::kChunkIndexOffset] == i &&
+              bytes::LoadBigEndian16(r.data() + doc_format::kChunkCountOffset) == records.size(),
           "a chunk header");
-    Check(std::string(reinterpret_cast<const char*>(r.data() + fmt::kChunkNameOffset)) ==
+    Check(std::string(reinterpret_cast<const char*>(r.data() + doc_format::kChunkNameOffset)) ==
               "harbour.png",
           "the picture's name");
-    joined.insert(joined.end(), r.begin() + fmt::kChunkHeaderSize, r.end());
+    joined.insert(joined.end(), r.begin() + doc_format::kChunkHeaderSize, r.end());
   }
   Check(joined == b, "the records do not carry the image");
   return 0;

@@ -6,46 +6,47 @@
 
 namespace brevora::hotsync {
 
-namespace fmt = database_format;
+namespace pdb_format = database_format;
 
 DatabaseHeader DatabaseReader::ParseHeader(std::span<const uint8_t> bytes) {
   const uint8_t* p = bytes.data();
   DatabaseHeader h;
-  std::copy_n(p + fmt::kNameOffset, fmt::kNameSize, h.name.begin());
-  h.attributes = bytes::LoadBigEndian16(p + fmt::kAttributesOffset);
-  h.version = bytes::LoadBigEndian16(p + fmt::kVersionOffset);
-  h.creationDate = bytes::LoadBigEndian32(p + fmt::kCreationDateOffset);
-  h.modificationDate = bytes::LoadBigEndian32(p + fmt::kModificationDateOffset);
-  h.backupDate = bytes::LoadBigEndian32(p + fmt::kLastBackupDateOffset);
-  h.modificationNumber = bytes::LoadBigEndian32(p + fmt::kModificationNumberOffset);
-  h.appInfoID = bytes::LoadBigEndian32(p + fmt::kAppInfoIDOffset);
-  h.sortInfoID = bytes::LoadBigEndian32(p + fmt::kSortInfoIDOffset);
-  std::copy_n(p + fmt::kTypeOffset, fmt::kCodeSize, h.type.begin());
-  std::copy_n(p + fmt::kCreatorOffset, fmt::kCodeSize, h.creator.begin());
-  h.uniqueIDSeed = bytes::LoadBigEndian32(p + fmt::kUniqueIDSeedOffset);
-  h.nextRecordListID = bytes::LoadBigEndian32(p + fmt::kNextRecordListIDOffset);
-  h.numRecords = bytes::LoadBigEndian16(p + fmt::kNumRecordsOffset);
+  std::copy_n(p + pdb_format::kNameOffset, pdb_format::kNameSize, h.name.begin());
+  h.attributes = bytes::LoadBigEndian16(p + pdb_format::kAttributesOffset);
+  h.version = bytes::LoadBigEndian16(p + pdb_format::kVersionOffset);
+  h.creationDate = bytes::LoadBigEndian32(p + pdb_format::kCreationDateOffset);
+  h.modificationDate = bytes::LoadBigEndian32(p + pdb_format::kModificationDateOffset);
+  h.backupDate = bytes::LoadBigEndian32(p + pdb_format::kLastBackupDateOffset);
+  h.modificationNumber = bytes::LoadBigEndian32(p + pdb_format::kModificationNumberOffset);
+  h.appInfoID = bytes::LoadBigEndian32(p + pdb_format::kAppInfoIDOffset);
+  h.sortInfoID = bytes::LoadBigEndian32(p + pdb_format::kSortInfoIDOffset);
+  std::copy_n(p + pdb_format::kTypeOffset, pdb_format::kCodeSize, h.type.begin());
+  std::copy_n(p + pdb_format::kCreatorOffset, pdb_format::kCodeSize, h.creator.begin());
+  h.uniqueIDSeed = bytes::LoadBigEndian32(p + pdb_format::kUniqueIDSeedOffset);
+  h.nextRecordListID = bytes::LoadBigEndian32(p + pdb_format::kNextRecordListIDOffset);
+  h.numRecords = bytes::LoadBigEndian16(p + pdb_format::kNumRecordsOffset);
   return h;
 }
 
 uint64_t DatabaseReader::PrefixSize(const DatabaseHeader& header) {
-  return fmt::EntryOffset(header.numRecords);
+  return pdb_format::EntryOffset(header.numRecords);
 }
 
 uint64_t DatabaseReader::HeadSize(std::span<const uint8_t> first, uint64_t fileSize) {
   if (first.size() < kFirstBytes) return fileSize;  // short: Parse refuses it
   const uint8_t* p = first.data();
-  const uint64_t n = bytes::LoadBigEndian16(p + fmt::kNumRecordsOffset);
+  const uint64_t n = bytes::LoadBigEndian16(p + pdb_format::kNumRecordsOffset);
   if (n == 0) return fileSize;  // the blocks run to the end of the file
-  const uint64_t listEnd = std::min<uint64_t>(fmt::EntryOffset(n), fileSize);
+  const uint64_t listEnd = std::min<uint64_t>(pdb_format::EntryOffset(n), fileSize);
   const uint64_t firstData =
-      bytes::LoadBigEndian32(p + fmt::EntryOffset(0) + fmt::kEntryDataOffset);
+      bytes::LoadBigEndian32(p + pdb_format::EntryOffset(0) + pdb_format::kEntryDataOffset);
   return std::max(listEnd, std::min(firstData, fileSize));
 }
 
 std::optional<DatabaseLayout> DatabaseReader::Parse(std::span<const uint8_t> prefix,
                                                     uint64_t fileSize) {
-  if (prefix.size() < fmt::kHeaderSize || fileSize < fmt::kHeaderSize || prefix.size() > fileSize) {
+  if (prefix.size() < pdb_format::kHeaderSize || fileSize < pdb_format::kHeaderSize ||
+      prefix.size() > fileSize) {
     return std::nullopt;
   }
   DatabaseLayout layout;
@@ -72,11 +73,11 @@ std::optional<DatabaseLayout> DatabaseReader::Parse(std::span<const uint8_t> pre
   const uint8_t* p = prefix.data();
   layout.records.resize(h.numRecords);
   for (std::size_t i = 0; i < h.numRecords; ++i) {
-    const uint8_t* entry = p + fmt::EntryOffset(i);
+    const uint8_t* entry = p + pdb_format::EntryOffset(i);
     RecordEntry& r = layout.records[i];
-    r.attributes = entry[fmt::kEntryAttributes];
-    r.uniqueID = bytes::LoadBigEndian24(entry + fmt::kEntryUniqueID);
-    r.data.begin = bytes::LoadBigEndian32(entry + fmt::kEntryDataOffset);
+    r.attributes = entry[pdb_format::kEntryAttributes];
+    r.uniqueID = bytes::LoadBigEndian24(entry + pdb_format::kEntryUniqueID);
+    r.data.begin = bytes::LoadBigEndian32(entry + pdb_format::kEntryDataOffset);
     if (!follows(r.data.begin)) return std::nullopt;
   }
   uint64_t next = fileSize;

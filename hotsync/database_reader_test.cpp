@@ -16,7 +16,7 @@
 namespace brevora::hotsync {
 namespace {
 
-namespace fmt = database_format;
+namespace pdb_format = database_format;
 using test_image::AppendEntry;
 using test_image::AppendZeros;
 using test_image::Bytes;
@@ -48,15 +48,15 @@ void ExpectHoldsTogether(const DatabaseLayout& layout, const Bytes& file, const 
   EXPECT_TRUE(h.appInfoID != 0 || layout.appInfo == ByteRange{}) << what;
   EXPECT_TRUE(h.sortInfoID != 0 || layout.sortInfo == ByteRange{}) << what;
   for (std::size_t i = 0; i < layout.records.size(); ++i) {
-    const uint8_t* entry = file.data() + fmt::EntryOffset(i);
+    const uint8_t* entry = file.data() + pdb_format::EntryOffset(i);
     const RecordEntry& r = layout.records[i];
-    EXPECT_EQ(r.data.begin, bytes::LoadBigEndian32(entry + fmt::kEntryDataOffset)) << what;
-    EXPECT_EQ(r.attributes, entry[fmt::kEntryAttributes]) << what;
-    EXPECT_EQ(r.uniqueID, bytes::LoadBigEndian24(entry + fmt::kEntryUniqueID)) << what;
+    EXPECT_EQ(r.data.begin, bytes::LoadBigEndian32(entry + pdb_format::kEntryDataOffset)) << what;
+    EXPECT_EQ(r.attributes, entry[pdb_format::kEntryAttributes]) << what;
+    EXPECT_EQ(r.uniqueID, bytes::LoadBigEndian24(entry + pdb_format::kEntryUniqueID)) << what;
     parts.push_back(r.data);
   }
   if (parts.empty()) return;
-  EXPECT_GE(parts.front().begin, fmt::EntryOffset(h.numRecords)) << what;
+  EXPECT_GE(parts.front().begin, pdb_format::EntryOffset(h.numRecords)) << what;
   for (std::size_t k = 0; k < parts.size(); ++k) {
     EXPECT_LE(parts[k].begin, parts[k].end) << what;
     if (k > 0) {
@@ -97,7 +97,7 @@ TEST(DatabaseReader, BlockOffsetsPastTheEndMeanNoBlock) {
   EXPECT_EQ(layout->appInfo, ByteRange{});
   EXPECT_EQ(layout->sortInfo, (ByteRange{88, 96}));
 
-  bytes::StoreBigEndian32(&file[fmt::kSortInfoIDOffset], 0xFFFFFFFF);
+  bytes::StoreBigEndian32(&file[pdb_format::kSortInfoIDOffset], 0xFFFFFFFF);
   layout = ParseWhole(file);
   ASSERT_TRUE(layout);
   EXPECT_EQ(layout->header.sortInfoID, 0u);
@@ -132,7 +132,7 @@ TEST(DatabaseReader, EveryCutAndByteChangeIsTakenApartWithinTheFileOrRefused) {
     check(Bytes(sound.begin(), sound.begin() + static_cast<std::ptrdiff_t>(size)),
           "cut at " + std::to_string(size));
   }
-  for (std::size_t at = 0; at < fmt::DataAreaOffset(2); ++at) {
+  for (std::size_t at = 0; at < pdb_format::DataAreaOffset(2); ++at) {
     for (const uint8_t value : {uint8_t{0x00}, uint8_t{0x01}, uint8_t{0x7F}, uint8_t{0xFF}}) {
       Bytes file = sound;
       file[at] = value;

@@ -11,7 +11,7 @@
 namespace brevora::hotsync {
 namespace {
 
-namespace fmt = database_format;
+namespace pdb_format = database_format;
 
 // Gathers small pieces into one buffer so that the sink gets few large writes;
 // a piece as large as the buffer goes out directly.
@@ -56,15 +56,15 @@ DatabaseWriter::DatabaseWriter(const DatabaseHeader& header, std::span<const uin
                                Placement placement)
     : header_(header), appInfo_(appInfo), sortInfo_(sortInfo), records_(std::move(records)) {
   const std::size_t n = records_.size();
-  if (n > fmt::kMaxRecords) RaiseRuntimeError(kOverflow);
+  if (n > pdb_format::kMaxRecords) RaiseRuntimeError(kOverflow);
 
-  uint64_t offset = fmt::DataAreaOffset(n);
-  uint64_t end = fmt::kHeaderSize;  // an empty database is the header alone
+  uint64_t offset = pdb_format::DataAreaOffset(n);
+  uint64_t end = pdb_format::kHeaderSize;  // an empty database is the header alone
   auto place = [&](std::span<const uint8_t> block) -> uint64_t {
     if (block.empty()) return 0;
     const uint64_t at = offset;
     end = at + block.size();
-    offset = placement == Placement::Aligned ? fmt::AlignUp(end) : end;
+    offset = placement == Placement::Aligned ? pdb_format::AlignUp(end) : end;
     return at;
   };
   const uint64_t appInfoID = place(appInfo_);
@@ -87,28 +87,29 @@ DatabaseWriter::DatabaseWriter(const DatabaseHeader& header, std::span<const uin
 void DatabaseWriter::WriteTo(const std::function<void(std::span<const uint8_t>)>& sink) const {
   ChunkedOutput out(sink);
   const DatabaseHeader& h = header_;
-  uint8_t header[fmt::kHeaderSize] = {};
-  std::copy(h.name.begin(), h.name.end(), header + fmt::kNameOffset);
-  bytes::StoreBigEndian16(header + fmt::kAttributesOffset, h.attributes);
-  bytes::StoreBigEndian16(header + fmt::kVersionOffset, h.version);
-  bytes::StoreBigEndian32(header + fmt::kCreationDateOffset, h.creationDate);
-  bytes::StoreBigEndian32(header + fmt::kModificationDateOffset, h.modificationDate);
-  bytes::StoreBigEndian32(header + fmt::kLastBackupDateOffset, h.backupDate);
-  bytes::StoreBigEndian32(header + fmt::kModificationNumberOffset, h.modificationNumber);
-  bytes::StoreBigEndian32(header + fmt::kAppInfoIDOffset, h.appInfoID);
-  bytes::StoreBigEndian32(header + fmt::kSortInfoIDOffset, h.sortInfoID);
-  std::copy(h.type.begin(), h.type.end(), header + fmt::kTypeOffset);
-  std::copy(h.creator.begin(), h.creator.end(), header + fmt::kCreatorOffset);
-  bytes::StoreBigEndian32(header + fmt::kUniqueIDSeedOffset, h.uniqueIDSeed);
-  bytes::StoreBigEndian32(header + fmt::kNextRecordListIDOffset, h.nextRecordListID);
-  bytes::StoreBigEndian16(header + fmt::kNumRecordsOffset, h.numRecords);
+  uint8_t header[pdb_format::kHeaderSize] = {};
+  std::copy(h.name.begin(), h.name.end(), header + pdb_format::kNameOffset);
+  bytes::StoreBigEndian16(header + pdb_format::kAttributesOffset, h.attributes);
+  bytes::StoreBigEndian16(header + pdb_format::kVersionOffset, h.version);
+  bytes::StoreBigEndian32(header + pdb_format::kCreationDateOffset, h.creationDate);
+  bytes::StoreBigEndian32(header + pdb_format::kModificationDateOffset, h.modificationDate);
+  bytes::StoreBigEndian32(header + pdb_format::kLastBackupDateOffset, h.backupDate);
+  bytes::StoreBigEndian32(header + pdb_format::kModificationNumberOffset, h.modificationNumber);
+  bytes::StoreBigEndian32(header + pdb_format::kAppInfoIDOffset, h.appInfoID);
+  bytes::StoreBigEndian32(header + pdb_format::kSortInfoIDOffset, h.sortInfoID);
+  std::copy(h.type.begin(), h.type.end(), header + pdb_format::kTypeOffset);
+  std::copy(h.creator.begin(), h.creator.end(), header + pdb_format::kCreatorOffset);
+  bytes::StoreBigEndian32(header + pdb_format::kUniqueIDSeedOffset, h.uniqueIDSeed);
+  bytes::StoreBigEndian32(header + pdb_format::kNextRecordListIDOffset, h.nextRecordListID);
+  bytes::StoreBigEndian16(header + pdb_format::kNumRecordsOffset, h.numRecords);
   out.Put(header);
 
   for (std::size_t i = 0; i < records_.size(); ++i) {
-    uint8_t entry[fmt::kEntrySize];
-    bytes::StoreBigEndian32(entry + fmt::kEntryDataOffset, dataOffsets_[i]);
-    entry[fmt::kEntryAttributes] = records_[i].attributes;
-    bytes::StoreBigEndian24(entry + fmt::kEntryUniqueID, records_[i].uniqueID & fmt::kMaxUniqueID);
+    uint8_t entry[pdb_format::kEntrySize];
+    bytes::StoreBigEndian32(entry + pdb_format::kEntryDataOffset, dataOffsets_[i]);
+    entry[pdb_format::kEntryAttributes] = records_[i].attributes;
+    bytes::StoreBigEndian24(entry + pdb_format::kEntryUniqueID,
+                            records_[i].uniqueID & pdb_format::kMaxUniqueID);
     out.Put(entry);
   }
   // Zero bytes (filler, alignment) before each block and the records' data.

@@ -11,7 +11,7 @@
 
 namespace brevora::sheet {
 
-namespace fmt = formats::workbook::database_format;
+namespace workbook_db = formats::workbook::database_format;
 using formats::workbook::WorkbookBlock;
 
 namespace {
@@ -24,7 +24,8 @@ class Fields {
   explicit Fields(std::string_view bytes)
       : size_(bytes.size()),
         block_(*WorkbookBlock::Parse(
-            fmt::kV8, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+            workbook_db::kV8,
+            std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
             formats::workbook::kDesktopBlockRules)) {}
 
   const WorkbookBlock& Need(size_t offset, size_t n) const {
@@ -47,36 +48,37 @@ std::string Trimmed(std::string_view text) { return core::Trim(text); }
 }  // namespace
 
 AppInfoReader::Result AppInfoReader::Read(std::string_view bytes, int16_t version) {
-  if (!fmt::IsDesktopVersion(version))
+  if (!workbook_db::IsDesktopVersion(version))
     core::RaiseModuleError(core::kNotVersion5Error, "Can only work with Tabulyn 5.0 files.");
-  const auto& L = fmt::kV8;
+  const auto& L = workbook_db::kV8;
   Result r;
   WorkbookHeader& h = r.header;
   const Fields f(bytes);
   // The header word is not checked.
-  for (size_t i = 0; i < fmt::kSheetSlots; ++i)
-    h.SheetNames[i] =
-        Trimmed(f.Need(fmt::kNamesOffset + i * fmt::kNameSize, fmt::kNameSize).Name(i));
+  for (size_t i = 0; i < workbook_db::kSheetSlots; ++i)
+    h.SheetNames[i] = Trimmed(
+        f.Need(workbook_db::kNamesOffset + i * workbook_db::kNameSize, workbook_db::kNameSize)
+            .Name(i));
   // The list ends at the first empty name: a name after a gap has no place.
   h.SheetCount = 1;
-  while (h.SheetCount < static_cast<int16_t>(fmt::kSheetSlots) &&
+  while (h.SheetCount < static_cast<int16_t>(workbook_db::kSheetSlots) &&
          !h.SheetNames[static_cast<size_t>(h.SheetCount)].empty()) {
     ++h.SheetCount;
   }
   for (size_t i = static_cast<size_t>(h.SheetCount); i < kSheetEntries; ++i)
     h.SheetNames[i].clear();
-  f.Need(fmt::kSheetIdsOffset, L.properties - fmt::kSheetIdsOffset);
+  f.Need(workbook_db::kSheetIdsOffset, L.properties - workbook_db::kSheetIdsOffset);
   h.Properties = f.Need(L.properties, 4).Properties();
   h.DefaultFormat = f.Need(L.defaultStyleFlags, 4).DefaultStyleFlags();
   {
-    const WorkbookBlock& b = f.Need(L.currency, fmt::kCurrencySize);
-    const char currency[fmt::kCurrencySize] = {static_cast<char>(b.Currency(0)),
-                                               static_cast<char>(b.Currency(1))};
-    const std::string_view text(currency, fmt::kCurrencySize);
+    const WorkbookBlock& b = f.Need(L.currency, workbook_db::kCurrencySize);
+    const char currency[workbook_db::kCurrencySize] = {static_cast<char>(b.Currency(0)),
+                                                       static_cast<char>(b.Currency(1))};
+    const std::string_view text(currency, workbook_db::kCurrencySize);
     h.Currency = Trimmed(text.substr(0, text.find('\0')));
   }
   h.CurrentSheet = Fields::Integer(f.Need(L.currentSheet, 2).CurrentSheet());
-  for (size_t e = 0; e < fmt::kSheetSlots; ++e) {
+  for (size_t e = 0; e < workbook_db::kSheetSlots; ++e) {
     const size_t record = L.sheets + e * L.sheet.size;
     SheetParamsEntry& p = h.SheetParams[e];
     for (size_t k = 0; k < 4; ++k)
@@ -93,15 +95,15 @@ AppInfoReader::Result AppInfoReader::Read(std::string_view bytes, int16_t versio
   r.category = f.Need(L.categoryId, 1).CategoryId();
   r.modified = f.Need(L.modified, 1).Modified() != 0;
   f.Need(L.reservedWord, 2);
-  for (size_t i = 0; i < fmt::kStyleCount; ++i) {
+  for (size_t i = 0; i < workbook_db::kStyleCount; ++i) {
     const formats::workbook::BlockStyle style =
-        f.Need(L.styles + i * fmt::kStyleSize, fmt::kStyleSize).Style(i);
+        f.Need(L.styles + i * workbook_db::kStyleSize, workbook_db::kStyleSize).Style(i);
     h.Styles[i].Format = style.flags;
     h.Styles[i].Name = Trimmed(style.name);
   }
   h.Extra = f.Need(L.userStyleCount, 2).UserStyleCount();
   f.Need(L.userStyleCount + 2, 2);
-  h.LinkedFileName = Trimmed(f.Need(L.linkPath, fmt::kLinkPathSize).LinkPath());
+  h.LinkedFileName = Trimmed(f.Need(L.linkPath, workbook_db::kLinkPathSize).LinkPath());
   h.SyncMethod = Fields::Integer(f.Need(L.linkMethod, 2).LinkMethod());
   h.SyncOption = Fields::Integer(f.Need(L.linkOption, 2).LinkOption());
   h.LinkedFileTime = f.Need(L.linkDate, 4).LinkDate();

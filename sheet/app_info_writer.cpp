@@ -10,7 +10,7 @@
 
 namespace brevora::sheet {
 
-namespace fmt = formats::workbook::database_format;
+namespace workbook_db = formats::workbook::database_format;
 using formats::workbook::WorkbookBlock;
 
 namespace {
@@ -40,35 +40,36 @@ std::string AppInfoWriter::FixLength(std::string_view text, size_t n) {
 
 std::string AppInfoWriter::Build(const WorkbookHeader& header, int16_t version, int16_t category,
                                  bool modified) {
-  if (!fmt::IsDesktopVersion(version))
+  if (!workbook_db::IsDesktopVersion(version))
     core::RaiseModuleError(core::kNotVersion5Error, "Can only work with Tabulyn 5.0 files.");
-  WorkbookBlock b(fmt::kV8);
-  b.SetHeaderWord(fmt::kHeaderWord);
-  for (size_t i = 0; i < fmt::kSheetSlots; ++i)
-    b.SetName(i, FixedText(header.SheetNames[i], fmt::kMaxNameLength));
-  for (size_t i = 0; i < fmt::kSheetSlots; ++i) b.SetSheetId(i, static_cast<uint8_t>(i + 1));
+  WorkbookBlock b(workbook_db::kV8);
+  b.SetHeaderWord(workbook_db::kHeaderWord);
+  for (size_t i = 0; i < workbook_db::kSheetSlots; ++i)
+    b.SetName(i, FixedText(header.SheetNames[i], workbook_db::kMaxNameLength));
+  for (size_t i = 0; i < workbook_db::kSheetSlots; ++i)
+    b.SetSheetId(i, static_cast<uint8_t>(i + 1));
   b.SetProperties(DWordOf(header.Properties));
   b.SetDefaultStyleFlags(DWordOf(header.DefaultFormat));
-  const std::string currency = header.Currency.substr(0, fmt::kCurrencySize);
+  const std::string currency = header.Currency.substr(0, workbook_db::kCurrencySize);
   for (size_t i = 0; i < currency.size(); ++i) b.SetCurrency(i, static_cast<uint8_t>(currency[i]));
   b.SetCurrentSheet(WordOf(header.CurrentSheet));
-  for (size_t e = 0; e < fmt::kSheetSlots; ++e) {
+  for (size_t e = 0; e < workbook_db::kSheetSlots; ++e) {
     const SheetParamsEntry& p = header.SheetParams[e];
     for (size_t k = 0; k < 4; ++k) b.SetSetting(e, k, WordOf(p.Frozen[k]));
     for (size_t k = 0; k < 4; ++k) b.SetSetting(e, 4 + k, WordOf(p.Current[k]));
     b.SetSheetSetting(e, WordOf(p.OverflowColumn));
     b.SetDefaultWidth(e, WordOf(p.Fixed47));
-    for (size_t j = 0; j < fmt::kV8.sheet.widthCount; ++j)
+    for (size_t j = 0; j < workbook_db::kV8.sheet.widthCount; ++j)
       b.SetWidth(e, j, WordOf(p.ColumnWidths[j]));
   }
   b.SetCategoryId(static_cast<uint8_t>(core::ByteChar(category)[0]));
-  b.SetModified(modified ? fmt::kDesktopModifiedByte : 0);
-  for (size_t i = 0; i < fmt::kStyleCount; ++i) {
+  b.SetModified(modified ? workbook_db::kDesktopModifiedByte : 0);
+  for (size_t i = 0; i < workbook_db::kStyleCount; ++i) {
     const StyleSlot& slot = header.Styles[i];
-    b.SetStyle(i, {DWordOf(slot.Format), FixedText(slot.Name, fmt::kStyleNameSize - 1)});
+    b.SetStyle(i, {DWordOf(slot.Format), FixedText(slot.Name, workbook_db::kStyleNameSize - 1)});
   }
   b.SetUserStyleCount(WordOf(DoubleToLong(header.Extra)));
-  b.SetLinkPathCut(FixedText(header.LinkedFileName, fmt::kLinkPathSize - 1));
+  b.SetLinkPathCut(FixedText(header.LinkedFileName, workbook_db::kLinkPathSize - 1));
   b.SetLinkMethod(WordOf(header.SyncMethod));
   b.SetLinkOption(WordOf(header.SyncOption));
   b.SetLinkDate(DWordOf(header.LinkedFileTime));

@@ -129,7 +129,7 @@ void HeaderToModel(const WorkbookHeader& header, WorkbookModel& model) {
       sheet.SetCurrentCell(p.Current[0], p.Current[1], p.Current[2], p.Current[3]);
     }
   } catch (...) {
-    throw Wrap32760(CurrentError(), "Workbook.HeaderToObjects", "Error in Header to objects.");
+    throw WrapOnce(CurrentError(), "Workbook.HeaderToObjects", "Error in Header to objects.");
   }
 }
 

@@ -19,7 +19,7 @@
 
 namespace brevora::sheet {
 
-namespace fmt = formats::workbook::database_format;
+namespace workbook_db = formats::workbook::database_format;
 
 namespace {
 
@@ -43,14 +43,14 @@ std::string DatabaseNameOf(std::string_view file) {
 // they are cut; reading such a database back refuses the second one.
 void CheckPdbWritable(const WorkbookModel& model) {
   const SheetCollection& sheets = model.Sheets();
-  const int32_t maxSheets = static_cast<int32_t>(fmt::kSheetSlots) - 1;
+  const int32_t maxSheets = static_cast<int32_t>(workbook_db::kSheetSlots) - 1;
   if (sheets.Count() > maxSheets) {
     RaiseError(kWrapError, kCheckSource,
                "A handheld workbook holds at most " + std::to_string(maxSheets) +
                    " sheets; this one has " + std::to_string(sheets.Count()) + ".");
   }
   for (const Ref<Sheet>& sheet : sheets) {
-    std::string name = AppInfoWriter::FixLength(sheet->name(), fmt::kMaxNameLength);
+    std::string name = AppInfoWriter::FixLength(sheet->name(), workbook_db::kMaxNameLength);
     name.resize(name.find('\0'));
     if (name.empty()) {
       RaiseError(kWrapError, kCheckSource,
@@ -89,8 +89,8 @@ void WriteWorkbookDatabase(WorkbookModel& model, std::string_view file) {
   db.SetCreationDate(dates::NowVbDate());
   db.Attributes().SetValue(0);
   db.Version().SetValue(model.version);
-  db.SetType(fmt::kType);
-  db.SetCreator(fmt::kCreator);
+  db.SetType(workbook_db::kType);
+  db.SetCreator(workbook_db::kCreator);
   db.SetName(DatabaseNameOf(file));
   int32_t id = 0;
   ForEachCellLine(model.Sheets(), [&](std::string_view line) {
@@ -112,7 +112,7 @@ void ReadWorkbookDatabase(std::string_view file, WorkbookModel& model) {
     core::HandheldDatabase db;
     // The records are only walked in order: no keys are built for them.
     db.ReadFile(file, /*readData=*/true, /*keyed=*/false);
-    if (db.Type() != fmt::kType || db.Creator() != fmt::kCreator) {
+    if (db.Type() != workbook_db::kType || db.Creator() != workbook_db::kCreator) {
       // The source and text are the ones callers have always seen.
       RaiseError(kWrapError, "Document.OpenFromPDB",
                  "Could not open workbook '" + std::string(file) + "'." + kLineBreak +

@@ -23,7 +23,7 @@ std::vector<uint8_t> OpenRead(const std::string& path) {
   try {
     return fs::ReadWholeFile(path);
   } catch (...) {
-    throw Wrap32760(CurrentError(), "SDK.OpenRead", "Could not open for read.");
+    throw WrapOnce(CurrentError(), "SDK.OpenRead", "Could not open for read.");
   }
 }
 
@@ -36,7 +36,7 @@ void WriteFile(const std::string& path, std::string_view text) {
   try {
     fs::AtomicWrite(path, text);
   } catch (...) {
-    throw Wrap32760(CurrentError(), "SDK.OpenWrite", "Could not open for write.");
+    throw WrapOnce(CurrentError(), "SDK.OpenWrite", "Could not open for write.");
   }
 }
 
@@ -45,7 +45,7 @@ void WriteHeaderTo(TbrWriter& writer, const WorkbookHeader& header, bool modifie
   try {
     writer.WriteHeader(header, modified, currentSheet);
   } catch (...) {
-    throw Wrap32760(CurrentError(), "Workbook.WriteHeader", "Could not write header.");
+    throw WrapOnce(CurrentError(), "Workbook.WriteHeader", "Could not write header.");
   }
 }
 
@@ -106,7 +106,7 @@ void WriteWorkbookFile(WorkbookModel& model, const std::string& file) {
   try {
     writer.WriteCells(model.Sheets());
   } catch (...) {
-    throw Wrap32760(CurrentError(), "Workbook.WriteCells", "Error in WriteCells.");
+    throw WrapOnce(CurrentError(), "Workbook.WriteCells", "Error in WriteCells.");
   }
   WriteFile(file, text);
 }
@@ -137,11 +137,11 @@ void RewriteWorkbookFileHeader(WorkbookModel& model, const std::string& cellSour
         }
       }
     } catch (...) {
-      throw Wrap32760(CurrentError(), "Workbook.CopyFromTo", "Error in CopyFromTo.");
+      throw WrapOnce(CurrentError(), "Workbook.CopyFromTo", "Error in CopyFromTo.");
     }
     WriteFile(file, text);
   } catch (...) {
-    throw Wrap32760(CurrentError(), "Workbook.UpdateHeader", "Could not update header.");
+    throw WrapOnce(CurrentError(), "Workbook.UpdateHeader", "Could not update header.");
   }
 }
 

@@ -89,8 +89,8 @@ void OptimizePngFile(std::string_view source, std::string_view target, int16_t& 
       CopySourceToTarget(source, target);
     }
   } catch (...) {
-    throw Wrap32760(CurrentError(), "Presentation.optimizePngFile",
-                    "Could not optimize the picture '" + std::string(source) + "'.");
+    throw WrapOnce(CurrentError(), "Presentation.optimizePngFile",
+                   "Could not optimize the picture '" + std::string(source) + "'.");
   }
 }
 

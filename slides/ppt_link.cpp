@@ -32,8 +32,8 @@ bool PptLink::SyncLinkedFile(Presentation& presentation, PresentationLinkInfo& l
     link.modDateTime = office::LinkedFileSeconds(linked);
     return true;
   } catch (...) {
-    throw Wrap32760(CurrentError(), "Presentation.CheckLinkUpdate",
-                    "Could not update link '" + linked + "'.");
+    throw WrapOnce(CurrentError(), "Presentation.CheckLinkUpdate",
+                   "Could not update link '" + linked + "'.");
   }
 }
 

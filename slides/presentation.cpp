@@ -152,9 +152,9 @@ void Presentation::SetFullPath(std::string_view path) {
     try {
       fs::RenameNoReplace(old, path);
     } catch (...) {
-      throw Wrap32760(CurrentError(), "Presentation.FullPath",
-                      "Could not rename Presentation " + old + ".  Please close and reopen  " +
-                          std::string(path) + ".");
+      throw WrapOnce(CurrentError(), "Presentation.FullPath",
+                     "Could not rename Presentation " + old + ".  Please close and reopen  " +
+                         std::string(path) + ".");
     }
   }
   fullPath_ = std::string(path);
@@ -167,8 +167,7 @@ void Presentation::ClosePresentation() {
     slides::Slides& slides = *model_.slides;
     while (slides.Count() > 0) slides.Remove(Variant(slides.Count()));
   } catch (...) {
-    throw Wrap32760(CurrentError(), "Presentation.ClosePresentation",
-                    "Error closing Presentation.");
+    throw WrapOnce(CurrentError(), "Presentation.ClosePresentation", "Error closing Presentation.");
   }
 }
 
@@ -328,7 +327,7 @@ bool Presentation::OpenFromPDB(std::string_view file) {
   try {
     return OpenFromDisk(file, true, false);
   } catch (...) {
-    throw Wrap32760(CurrentError(), "Presentation.OpenFromPDB", "Unable to open from PDB.");
+    throw WrapOnce(CurrentError(), "Presentation.OpenFromPDB", "Unable to open from PDB.");
   }
 }
 
@@ -337,8 +336,8 @@ void Presentation::WriteToPDB(std::string_view fileView) {
   try {
     WriteToDisk(file, false);
   } catch (...) {
-    throw Wrap32760(CurrentError(), "Presentation.WriteToPDB",
-                    "Could not save Presentation '" + file + "'.");
+    throw WrapOnce(CurrentError(), "Presentation.WriteToPDB",
+                   "Could not save Presentation '" + file + "'.");
   }
 }
 

@@ -19,13 +19,13 @@
 namespace brevora::slides {
 namespace {
 
-namespace fmt = presentation_format;
+namespace pres_format = presentation_format;
 
 // A stored number in a 16-bit property; 6 "Overflow" above 32767.
 int16_t ToInteger(int32_t value) { return DoubleToInteger(value); }
 
 void RequirePresentation(const core::HandheldDatabase& db) {
-  if (db.Type() != fmt::kType || db.Creator() != fmt::kCreator) {
+  if (db.Type() != pres_format::kType || db.Creator() != pres_format::kCreator) {
     RaiseError(kWrapError, "Presentation.OpenFromDisk", "PDB Is not a Slidora presentation");
   }
 }
@@ -50,22 +50,22 @@ class RecordReader {
       const std::optional<uint16_t> type = RecordTypeOf(data);
       if (!type) continue;  // no type: nothing of ours
       switch (*type) {
-        case fmt::kInfoRecord:
+        case pres_format::kInfoRecord:
           if (addSlides_) ReadInfo(data);
           break;
-        case fmt::kSlidePictureRecord:
+        case pres_format::kSlidePictureRecord:
           ReadSlide(data);
           break;
-        case fmt::kOutlineRecord:
+        case pres_format::kOutlineRecord:
           if (addSlides_) ReadOutline(data);
           break;
-        case fmt::kNoteRecord:
+        case pres_format::kNoteRecord:
           if (addSlides_) ReadNotes(data);
           break;
-        case fmt::kThumbnailRecord:
+        case pres_format::kThumbnailRecord:
           ReadThumbnail(data);
           break;
-        case fmt::kVantaPictureRecord:
+        case pres_format::kVantaPictureRecord:
           ReadVanta(data);
           break;
         default:
@@ -76,7 +76,7 @@ class RecordReader {
 
  private:
   std::string PicturePath(const char* name, int32_t slide) const {
-    return imageFolder_ + name + std::to_string(slide) + fmt::kPictureExtension;
+    return imageFolder_ + name + std::to_string(slide) + pres_format::kPictureExtension;
   }
 
   void ReadInfo(Bytes record) {
@@ -88,7 +88,7 @@ class RecordReader {
   void ReadSlide(Bytes record) {
     const PictureRecord picture = ReadPictureRecord(record);
     const int16_t n = ToInteger(picture.slide);
-    const std::string file = PicturePath(fmt::kSlidePictureName, n);
+    const std::string file = PicturePath(pres_format::kSlidePictureName, n);
     if (picture.part == 0) {
       if (addSlides_) {
         Ref<Slide> slide = model_.slides->Add(n, static_cast<int16_t>(picture.compression), file);
@@ -124,7 +124,7 @@ class RecordReader {
     const ThumbnailRecord thumbnail = ReadThumbnailRecord(record);
     const int16_t n = ToInteger(thumbnail.slide);
     Ref<Slide> slide = ExistingSlide(*model_.slides, n);
-    const std::string file = PicturePath(fmt::kThumbnailName, n);
+    const std::string file = PicturePath(pres_format::kThumbnailName, n);
     WriteNewFile(file, thumbnail.png);
     slide->AddThumbnail(file, slide->Compression());
   }
@@ -132,7 +132,7 @@ class RecordReader {
   void ReadVanta(Bytes record) {
     const PictureRecord picture = ReadPictureRecord(record);
     const int16_t n = ToInteger(picture.slide);
-    const std::string file = PicturePath(fmt::kVantaPictureName, n);
+    const std::string file = PicturePath(pres_format::kVantaPictureName, n);
     if (picture.part == 0) {
       Ref<Slide> slide = ExistingSlide(*model_.slides, n);
       slide->AddVantaSlide(file, static_cast<int16_t>(picture.compression), picture.id);
@@ -154,11 +154,11 @@ class RecordReader {
 void WritePresentationDatabase(const PresentationModel& model, std::string_view file,
                                core::HandheldDatabase& db) {
   db.SetName(DatabaseNameOf(file));
-  db.Attributes().SetValue(fmt::kDatabaseAttributes);
+  db.Attributes().SetValue(pres_format::kDatabaseAttributes);
   db.Version().SetValue(model.version);
   db.SetCreationDate(dates::NowVbDate());
-  db.SetType(fmt::kType);
-  db.SetCreator(fmt::kCreator);
+  db.SetType(pres_format::kType);
+  db.SetCreator(pres_format::kCreator);
   db.SetAppInfoBlock(BuildAppInfo(HeaderFromModel(model)));
 
   PresentationWriter writer(db);
@@ -216,7 +216,7 @@ bool IsPresentationFile(std::string_view file) {
   try {
     core::HandheldDatabase db;
     db.ReadFile(file, false);
-    return db.Creator() == fmt::kCreator;
+    return db.Creator() == pres_format::kCreator;
   } catch (...) {
     return false;
   }

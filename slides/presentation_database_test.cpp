@@ -24,7 +24,7 @@
 namespace brevora::slides {
 namespace {
 
-namespace fmt = presentation_format;
+namespace pres_format = presentation_format;
 using ByteVector = std::vector<uint8_t>;
 
 ByteVector Data(const core::HandheldDatabase& db, int32_t position) {
@@ -170,7 +170,8 @@ TEST_F(PresentationDb, ReadBackWithUnpackedPictures) {
   ASSERT_EQ(first.Records().Count(), second.Records().Count());
   for (int32_t i = 1; i <= first.Records().Count(); ++i) {
     ByteVector expected = Data(first, i);
-    if (expected[1] == fmt::kThumbnailRecord) expected[5] = static_cast<uint8_t>(6 + expected[3]);
+    if (expected[1] == pres_format::kThumbnailRecord)
+      expected[5] = static_cast<uint8_t>(6 + expected[3]);
     EXPECT_EQ(Data(second, i), expected) << "record " << i;
   }
 
@@ -204,9 +205,9 @@ TEST_F(PresentationDb, LargeScreenPicturesSurviveOpenAndSave) {
   db.ReadFile(Path("v2.pdb"), true);
   int32_t vantaRecords = 0;
   for (const core::RecordRef& r : db.Records()) {
-    if (r->Data()[1] == fmt::kVantaPictureRecord) ++vantaRecords;
+    if (r->Data()[1] == pres_format::kVantaPictureRecord) ++vantaRecords;
   }
-  EXPECT_EQ(vantaRecords, static_cast<int32_t>(1 + fmt::PartCount(big.size())));
+  EXPECT_EQ(vantaRecords, static_cast<int32_t>(1 + pres_format::PartCount(big.size())));
 }
 
 TEST_F(PresentationDb, PictureSizesRoundTrip) {
@@ -224,7 +225,7 @@ TEST_F(PresentationDb, PictureSizesRoundTrip) {
     core::HandheldDatabase db;
     db.ReadFile(Path("s.pdb"), true);
     // info, picture header and parts, title, note, thumbnail
-    EXPECT_EQ(db.Records().Count(), static_cast<int32_t>(5 + fmt::PartCount(length)));
+    EXPECT_EQ(db.Records().Count(), static_cast<int32_t>(5 + pres_format::PartCount(length)));
     Presentation back;
     back.OpenFromDisk(Path("s.pdb"));
     EXPECT_EQ(fs::ReadWholeFile(back.Slides()->Item(Variant(1))->FilePath()), bytes);
@@ -454,12 +455,12 @@ TEST_F(PresentationDb, CraftedRecordOrders) {
   EXPECT_EQ(p.FileName(), "crafted") << "no info record: the database name";
 
   craft("dup.pdb", [](PresentationWriter& w) {
-    w.AddPicture(fmt::kSlidePictureRecord, 1, 0, 0, ByteVector{1});
-    w.AddPicture(fmt::kSlidePictureRecord, 1, 0, 0, ByteVector{2});
+    w.AddPicture(pres_format::kSlidePictureRecord, 1, 0, 0, ByteVector{1});
+    w.AddPicture(pres_format::kSlidePictureRecord, 1, 0, 0, ByteVector{2});
   });
   craft("thumb.pdb", [](PresentationWriter& w) { w.AddThumbnail(3, 0, ByteVector{1}); });
   craft("vanta.pdb", [](PresentationWriter& w) {
-    w.AddPicture(fmt::kVantaPictureRecord, 3, 0, 0, ByteVector{1});
+    w.AddPicture(pres_format::kVantaPictureRecord, 3, 0, 0, ByteVector{1});
   });
   for (const char* file : {"dup.pdb", "thumb.pdb", "vanta.pdb"}) {
     Presentation q;
@@ -484,9 +485,9 @@ TEST_F(PresentationDb, PicturePartsWithoutTheirHeaderAreNotUnpacked) {
   db.SetAppInfoBlock(BuildAppInfo(PresentationHeader{}));
   {
     PresentationWriter w(db);
-    w.AddOutline(4, {0, 0, 0, 0, "Title"});                                // record 1
-    w.AddPicture(fmt::kSlidePictureRecord, 4, 0, 0, ByteVector{1, 2, 3});  // records 2, 3
-    w.AddPicture(fmt::kVantaPictureRecord, 4, 0, 0, ByteVector{4, 5});     // records 4, 5
+    w.AddOutline(4, {0, 0, 0, 0, "Title"});                                        // record 1
+    w.AddPicture(pres_format::kSlidePictureRecord, 4, 0, 0, ByteVector{1, 2, 3});  // records 2, 3
+    w.AddPicture(pres_format::kVantaPictureRecord, 4, 0, 0, ByteVector{4, 5});     // records 4, 5
   }
   db.Records().Remove(4);
   db.Records().Remove(2);

@@ -16,7 +16,7 @@
 namespace brevora::slides {
 namespace {
 
-namespace fmt = presentation_format;
+namespace pres_format = presentation_format;
 using ByteVector = std::vector<uint8_t>;
 
 ByteVector Data(const core::HandheldDatabase& db, int32_t position) {
@@ -50,7 +50,7 @@ TEST(PresentationWriter, PicturePartsSplitAt62000Bytes) {
     core::HandheldDatabase db;
     PresentationWriter w(db);
     const ByteVector png = Pattern(c.length);
-    w.AddPicture(fmt::kSlidePictureRecord, 3, 9, 1234, png);
+    w.AddPicture(pres_format::kSlidePictureRecord, 3, 9, 1234, png);
     ASSERT_EQ(db.Records().Count(), static_cast<int32_t>(c.parts.size() + 1));
     EXPECT_EQ(Data(db, 1), (ByteVector{0, 1, 0, 3, 0, 9, 0x04, 0xD2}));
     ByteVector joined;
@@ -77,7 +77,7 @@ TEST(PresentationWriter, RecordLayouts) {
   w.AddOutline(1, {4, 5, 1, 2, "a\r\nb\vc\rd\ne"});
   w.AddNote(2, 3500000000.9, "x\r\ny\r\n");
   w.AddThumbnail(2, 3, ByteVector{9, 8, 7});
-  w.AddPicture(fmt::kVantaPictureRecord, 2, 1, 77, ByteVector{5});
+  w.AddPicture(pres_format::kVantaPictureRecord, 2, 1, 77, ByteVector{5});
   EXPECT_EQ(Data(db, 1), (ByteVector{0, 0, 0, 2, 'D', 'e', 'c', 'k', 0}));
   // CR LF pairs removed, vertical tab as blank, lone CR and LF kept.
   EXPECT_EQ(Data(db, 2), (ByteVector{0, 2, 0, 1, 4, 5, 1, 2, 0, 0, 'a', 'b', ' ', 'c', '\r', 'd',
@@ -97,12 +97,18 @@ TEST(PresentationWriter, ValuesOutsideTheirFieldsAddNothing) {
   };
   const Case cases[] = {
       {"slide 32768",
-       [&](PresentationWriter& w) { w.AddPicture(fmt::kSlidePictureRecord, 32768, 0, 0, png); }},
+       [&](PresentationWriter& w) {
+         w.AddPicture(pres_format::kSlidePictureRecord, 32768, 0, 0, png);
+       }},
       {"negative slide", [&](PresentationWriter& w) { w.AddOutline(-1, {}); }},
       {"id 32768",
-       [&](PresentationWriter& w) { w.AddPicture(fmt::kSlidePictureRecord, 1, 0, 32768, png); }},
+       [&](PresentationWriter& w) {
+         w.AddPicture(pres_format::kSlidePictureRecord, 1, 0, 32768, png);
+       }},
       {"compression 256",
-       [&](PresentationWriter& w) { w.AddPicture(fmt::kSlidePictureRecord, 1, 256, 0, png); }},
+       [&](PresentationWriter& w) {
+         w.AddPicture(pres_format::kSlidePictureRecord, 1, 256, 0, png);
+       }},
       {"SeqNum 256",
        [&](PresentationWriter& w) {
          w.AddOutline(1, {256, 0, 0, 0, ""});

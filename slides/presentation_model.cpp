@@ -63,7 +63,7 @@ void ApplyLinkInfo(PresentationModel& model, const PresentationLinkInfo& link) {
     model.link.modDateTime = link.modDateTime;
     model.SetSyncOption(link.syncOption);
   } catch (...) {
-    throw Wrap32760(CurrentError(), "Presentation.HeaderToObjects", "Error in Header to objects.");
+    throw WrapOnce(CurrentError(), "Presentation.HeaderToObjects", "Error in Header to objects.");
   }
 }
 

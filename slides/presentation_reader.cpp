@@ -10,7 +10,7 @@
 namespace brevora::slides {
 namespace {
 
-namespace fmt = presentation_format;
+namespace pres_format = presentation_format;
 using bytes::LoadBigEndian16;
 using bytes::LoadBigEndian32;
 
@@ -29,33 +29,35 @@ std::string TextFrom(Bytes bytes, size_t offset) {
   return std::string(begin, end);
 }
 
-int32_t SlideOf(Bytes record) { return LoadBigEndian16(record.data() + fmt::kTypeSize); }
+int32_t SlideOf(Bytes record) { return LoadBigEndian16(record.data() + pres_format::kTypeSize); }
 
 }  // namespace
 
 PresentationHeader ReadHeader(Bytes block) {
   try {
-    if (block.size() < fmt::kAppInfoSize) {
+    if (block.size() < pres_format::kAppInfoSize) {
       RaiseError(kInvalidFileFormat, "", "The header block is too short.");
     }
-    if (LoadBigEndian16(block.data() + fmt::kFormatVersionOffset) > fmt::kFormatVersion) {
+    if (LoadBigEndian16(block.data() + pres_format::kFormatVersionOffset) >
+        pres_format::kFormatVersion) {
       RaiseError(kWrapError, "Presentation.ReadHeader",
                  "This Presentation is of a newer version than this module.  Please contact "
                  "Orvanex, Inc.");
     }
     PresentationHeader header;
-    header.isModified = block[fmt::kModifiedOffset] != 0;
-    const Bytes name = block.subspan(fmt::kLinkNameOffset, fmt::kLinkNameSize);
+    header.isModified = block[pres_format::kModifiedOffset] != 0;
+    const Bytes name = block.subspan(pres_format::kLinkNameOffset, pres_format::kLinkNameSize);
     const auto nul = std::find(name.begin(), name.end(), uint8_t{0});
     if (nul == name.end()) {
       RaiseError(kInvalidFileFormat, "", "The linked file name has no end.");
     }
     header.link.fileName.assign(name.begin(), nul);
-    header.link.syncMethod = LoadBigEndian16(block.data() + fmt::kSyncMethodOffset);
-    header.link.syncOption = LoadBigEndian16(block.data() + fmt::kSyncOptionOffset);
-    header.link.modDateTime = LoadBigEndian32(block.data() + fmt::kLinkTimeOffset);
-    header.reserved.assign(block.begin() + fmt::kReservedFieldOffset,
-                           block.begin() + fmt::kReservedFieldOffset + fmt::kReservedFieldSize);
+    header.link.syncMethod = LoadBigEndian16(block.data() + pres_format::kSyncMethodOffset);
+    header.link.syncOption = LoadBigEndian16(block.data() + pres_format::kSyncOptionOffset);
+    header.link.modDateTime = LoadBigEndian32(block.data() + pres_format::kLinkTimeOffset);
+    header.reserved.assign(
+        block.begin() + pres_format::kReservedFieldOffset,
+        block.begin() + pres_format::kReservedFieldOffset + pres_format::kReservedFieldSize);
     return header;
   } catch (...) {
     throw WrapAlways(CurrentError(), "Presentation.ReadHeader",
@@ -64,48 +66,48 @@ PresentationHeader ReadHeader(Bytes block) {
 }
 
 std::optional<uint16_t> RecordTypeOf(Bytes record) {
-  if (record.size() < fmt::kTypeSize) return std::nullopt;
+  if (record.size() < pres_format::kTypeSize) return std::nullopt;
   return LoadBigEndian16(record.data());
 }
 
 InfoRecord ReadInfoRecord(Bytes record) {
-  RequireSize(record, fmt::kInfoHeaderSize, "presentation info");
-  return {LoadBigEndian16(record.data() + 2), TextFrom(record, fmt::kInfoHeaderSize)};
+  RequireSize(record, pres_format::kInfoHeaderSize, "presentation info");
+  return {LoadBigEndian16(record.data() + 2), TextFrom(record, pres_format::kInfoHeaderSize)};
 }
 
 PictureRecord ReadPictureRecord(Bytes record) {
-  RequireSize(record, fmt::kPicturePartHeaderSize, "picture");
+  RequireSize(record, pres_format::kPicturePartHeaderSize, "picture");
   PictureRecord p;
   p.slide = SlideOf(record);
-  p.part = record[fmt::kPartOffset];
+  p.part = record[pres_format::kPartOffset];
   if (p.part == 0) {
-    RequireSize(record, fmt::kPictureHeaderSize, "picture header");
-    p.compression = record[fmt::kPictureCompressionOffset];
-    p.id = LoadBigEndian16(record.data() + fmt::kPictureIdOffset);
+    RequireSize(record, pres_format::kPictureHeaderSize, "picture header");
+    p.compression = record[pres_format::kPictureCompressionOffset];
+    p.id = LoadBigEndian16(record.data() + pres_format::kPictureIdOffset);
   } else {
-    p.bytes = record.subspan(fmt::kPicturePartHeaderSize);
+    p.bytes = record.subspan(pres_format::kPicturePartHeaderSize);
   }
   return p;
 }
 
 OutlineRecord ReadOutlineRecord(Bytes record) {
-  RequireSize(record, fmt::kOutlineHeaderSize, "outline");
+  RequireSize(record, pres_format::kOutlineHeaderSize, "outline");
   OutlineRecord o;
   o.slide = SlideOf(record);
   o.line.seqNum = record[4];
   o.line.section = record[5];
   o.line.hierLevel = record[6];
   o.line.bullet = record[7];
-  o.line.text = TextFrom(record, fmt::kOutlineHeaderSize);
+  o.line.text = TextFrom(record, pres_format::kOutlineHeaderSize);
   return o;
 }
 
 NoteRecord ReadNotesRecord(Bytes record) {
-  RequireSize(record, fmt::kNoteHeaderSize, "note");
+  RequireSize(record, pres_format::kNoteHeaderSize, "note");
   NoteRecord n;
   n.slide = SlideOf(record);
-  n.modified = LoadBigEndian32(record.data() + fmt::kNoteTimeOffset);
-  for (char c : TextFrom(record, fmt::kNoteHeaderSize)) {
+  n.modified = LoadBigEndian32(record.data() + pres_format::kNoteTimeOffset);
+  for (char c : TextFrom(record, pres_format::kNoteHeaderSize)) {
     if (c == '\n') n.text.push_back('\r');
     n.text.push_back(c);
   }
@@ -113,8 +115,8 @@ NoteRecord ReadNotesRecord(Bytes record) {
 }
 
 ThumbnailRecord ReadThumbnailRecord(Bytes record) {
-  RequireSize(record, fmt::kThumbnailHeaderSize, "thumbnail");
-  return {SlideOf(record), record.subspan(fmt::kThumbnailHeaderSize)};
+  RequireSize(record, pres_format::kThumbnailHeaderSize, "thumbnail");
+  return {SlideOf(record), record.subspan(pres_format::kThumbnailHeaderSize)};
 }
 
 }  // namespace brevora::slides

@@ -14,7 +14,7 @@
 namespace brevora::slides {
 namespace {
 
-namespace fmt = presentation_format;
+namespace pres_format = presentation_format;
 
 // Bytes of a record being built.
 class RecordBytes {
@@ -25,7 +25,7 @@ class RecordBytes {
     bytes_.push_back(static_cast<char>(value & 0xFF));
   }
   void Byte(int32_t value) {
-    if (value < 0 || value > fmt::kMaxByteField) RaiseRuntimeError(kOverflow);
+    if (value < 0 || value > pres_format::kMaxByteField) RaiseRuntimeError(kOverflow);
     bytes_.push_back(static_cast<char>(value));
   }
   void DWord(double value) {
@@ -79,7 +79,7 @@ std::string WithoutCr(std::string_view text) {
 
 void PresentationWriter::Add(std::string data) {
   core::RecordRef r = MakeRef<core::DatabaseRecord>();
-  r->SetAttributes(fmt::kRecordAttributes);
+  r->SetAttributes(pres_format::kRecordAttributes);
   r->SetUniqueID(db_.Records().Count() + 1);
   r->SetDataText(data);
   db_.Records().Add(std::move(r));
@@ -87,40 +87,40 @@ void PresentationWriter::Add(std::string data) {
 
 void PresentationWriter::AddInfo(int32_t slideCount, std::string_view name) {
   RecordBytes r;
-  r.Word(fmt::kInfoRecord);
+  r.Word(pres_format::kInfoRecord);
   r.Word(slideCount);
   r.Text(name);
   r.Byte(0);
   Add(r.Take());
 }
 
-void PresentationWriter::AddPicture(fmt::RecordType type, int32_t slide, int32_t compression,
-                                    int32_t id, std::span<const uint8_t> png) {
+void PresentationWriter::AddPicture(pres_format::RecordType type, int32_t slide,
+                                    int32_t compression, int32_t id, std::span<const uint8_t> png) {
   RecordBytes header;
   header.Word(type);
-  header.Word(slide, fmt::kMaxSlideNumber);
+  header.Word(slide, pres_format::kMaxSlideNumber);
   header.Byte(0);
   header.Byte(compression);
-  header.Word(id, fmt::kMaxSlideNumber);
-  const size_t parts = fmt::PartCount(png.size());
-  if (parts > fmt::kMaxByteField) RaiseRuntimeError(kOverflow);
+  header.Word(id, pres_format::kMaxSlideNumber);
+  const size_t parts = pres_format::PartCount(png.size());
+  if (parts > pres_format::kMaxByteField) RaiseRuntimeError(kOverflow);
   Add(header.Take());
   for (size_t p = 1; p <= parts; ++p) {
     RecordBytes part;
     part.Word(type);
     part.Word(slide);
     part.Byte(static_cast<int32_t>(p));
-    part.Bytes(
-        png.subspan((p - 1) * fmt::kMaxPartBytes,
-                    std::min(fmt::kMaxPartBytes, png.size() - (p - 1) * fmt::kMaxPartBytes)));
+    part.Bytes(png.subspan(
+        (p - 1) * pres_format::kMaxPartBytes,
+        std::min(pres_format::kMaxPartBytes, png.size() - (p - 1) * pres_format::kMaxPartBytes)));
     Add(part.Take());
   }
 }
 
 void PresentationWriter::AddOutline(int32_t slide, const OutlineFields& line) {
   RecordBytes r;
-  r.Word(fmt::kOutlineRecord);
-  r.Word(slide, fmt::kMaxSlideNumber);
+  r.Word(pres_format::kOutlineRecord);
+  r.Word(slide, pres_format::kMaxSlideNumber);
   r.Byte(line.seqNum);
   r.Byte(line.section);
   r.Byte(line.hierLevel);
@@ -134,8 +134,8 @@ void PresentationWriter::AddOutline(int32_t slide, const OutlineFields& line) {
 
 void PresentationWriter::AddNote(int32_t slide, double modified, std::string_view text) {
   RecordBytes r;
-  r.Word(fmt::kNoteRecord);
-  r.Word(slide, fmt::kMaxSlideNumber);
+  r.Word(pres_format::kNoteRecord);
+  r.Word(slide, pres_format::kMaxSlideNumber);
   r.DWord(modified);
   r.Text(WithoutCr(text));
   r.Byte(0);
@@ -144,14 +144,14 @@ void PresentationWriter::AddNote(int32_t slide, double modified, std::string_vie
 
 void PresentationWriter::AddThumbnail(int32_t slide, int32_t compression,
                                       std::span<const uint8_t> png) {
-  if (png.size() > fmt::kMaxThumbnailBytes) {
+  if (png.size() > pres_format::kMaxThumbnailBytes) {
     RaiseError(kOverflow, "Thumbnail.WriteRecord",
                "The thumbnail picture of slide " + std::to_string(slide) + " has " +
                    std::to_string(png.size()) + " bytes; it must be shorter than 32768 bytes.");
   }
   RecordBytes r;
-  r.Word(fmt::kThumbnailRecord);
-  r.Word(slide, fmt::kMaxSlideNumber);
+  r.Word(pres_format::kThumbnailRecord);
+  r.Word(slide, pres_format::kMaxSlideNumber);
   r.Word(compression);
   r.Bytes(png);
   Add(r.Take());
@@ -162,33 +162,34 @@ std::string BuildAppInfo(const PresentationHeader& header) {
     // The field keeps a NUL after the name: a longer name is refused, as a cut
     // one would link to another file.
     const std::string& name = header.link.fileName;
-    if (name.size() > fmt::kMaxStoredLinkName) {
+    if (name.size() > pres_format::kMaxStoredLinkName) {
       RaiseError(kOverflow, "",
                  "The linked file name (LinkedPPTFileName) has " + std::to_string(name.size()) +
-                     " characters; at most " + std::to_string(fmt::kMaxStoredLinkName) +
+                     " characters; at most " + std::to_string(pres_format::kMaxStoredLinkName) +
                      " can be stored.");
     }
-    if (header.reserved.size() != fmt::kReservedFieldSize) RaiseRuntimeError(kInvalidProcedureCall);
+    if (header.reserved.size() != pres_format::kReservedFieldSize)
+      RaiseRuntimeError(kInvalidProcedureCall);
     RecordBytes r;
-    r.Word(fmt::kFormatVersion);
+    r.Word(pres_format::kFormatVersion);
     r.Byte(header.isModified ? 1 : 0);
     r.Byte(0);
     r.Text(name);
-    r.Text(std::string(fmt::kLinkNameSize - name.size(), '\0'));
+    r.Text(std::string(pres_format::kLinkNameSize - name.size(), '\0'));
     r.Word(header.link.syncMethod);
     r.Word(header.link.syncOption);
     r.DWord(header.link.modDateTime);
     r.Text(header.reserved);
     return r.Take();
   } catch (...) {
-    throw Wrap32760(CurrentError(), "Presentation.WriteHeader", "Could not write header.");
+    throw WrapOnce(CurrentError(), "Presentation.WriteHeader", "Could not write header.");
   }
 }
 
 std::string DatabaseNameOf(std::string_view fullPath) { return Stem(fullPath); }
 
 std::string ImageFolderOf(std::string_view fullPath) {
-  return fs::FolderPart(fullPath) + Stem(fullPath) + fmt::kImageFolderSuffix;
+  return fs::FolderPart(fullPath) + Stem(fullPath) + pres_format::kImageFolderSuffix;
 }
 
 }  // namespace brevora::slides

@@ -27,7 +27,7 @@ using formats::document::ImageListRecord;
 using formats::document::TextHeader;
 namespace {
 
-namespace fmt = formats::document;
+namespace doc_format = formats::document;
 constexpr std::size_t kMaxRecords = hotsync::database_format::kMaxRecords;
 
 std::span<const uint8_t> AsBytes(std::string_view text) {
@@ -65,7 +65,7 @@ bool DesktopDocument::ReadDocument(std::string& problem) {
 
 bool DesktopDocument::WriteDeviceRecord(HandheldDocumentDatabase& db, std::string_view piece,
                                         bool compressed) {
-  if (piece.size() > fmt::kTextRecordSize) return false;
+  if (piece.size() > doc_format::kTextRecordSize) return false;
   if (!compressed) return db.WriteDocumentRecord(AsBytes(piece));
   return db.WriteDocumentRecord(CompressRecord(AsBytes(piece), compressed_));
 }
@@ -94,7 +94,7 @@ CopyStep DesktopDocument::WriteToDevice(HandheldDocumentDatabase& db) {
   if (const CopyStep images = WriteImages(db, deviceText_, room); images != CopyStep::Done)
     return images;
   for (const Bookmark& bookmark : doc.bookmarks) {
-    if (!db.WriteDocumentRecord(fmt::BookmarkRecordBytes(bookmark.name, bookmark.position)))
+    if (!db.WriteDocumentRecord(doc_format::BookmarkRecordBytes(bookmark.name, bookmark.position)))
       return CopyStep::DeviceFailed;
   }
   return CopyStep::Done;
@@ -125,7 +125,7 @@ CopyStep DesktopDocumentWithImages::WriteImages(HandheldDocumentDatabase& db,
   std::size_t pictures = 0;
   const std::string folder = ImageFolder(path());
   for (const std::string& reference : references) {
-    if (pictures == fmt::kMaxPictures) break;
+    if (pictures == doc_format::kMaxPictures) break;
     const auto picture = PicturePath(folder, reference);
     if (!picture) continue;
     const auto bits = CaptureImageBits(images, *picture);

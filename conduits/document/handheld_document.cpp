@@ -16,7 +16,7 @@ using conduit::CopyStep;
 using formats::document::TextHeader;
 namespace {
 
-namespace fmt = formats::document;
+namespace doc_format = formats::document;
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -25,7 +25,7 @@ bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 Bookmark ParseBookmark(std::string_view record) {
   const auto read = formats::document::ReadBookmarkRecord(
       std::span(reinterpret_cast<const uint8_t*>(record.data()), record.size()),
-      fmt::kBookmarkNameSize);
+      doc_format::kBookmarkNameSize);
   Bookmark bookmark;
   bookmark.name.reserve(read->name.size());
   for (char c : read->name) bookmark.name += IsLetter(c) ? c : '_';
@@ -40,8 +40,8 @@ bool KnownDocumentVersion(uint16_t version) {
 }
 
 HandheldDocumentDatabase::HandheldDocumentDatabase(uint16_t version)
-    : ProductDatabase(hotsync::SyncCode(fmt::kDocCreator), hotsync::SyncCode(fmt::kDocType),
-                      version) {}
+    : ProductDatabase(hotsync::SyncCode(doc_format::kDocCreator),
+                      hotsync::SyncCode(doc_format::kDocType), version) {}
 
 bool HandheldDocumentDatabase::ReadState() {
   refusal_.clear();
@@ -146,9 +146,11 @@ CopyStep HandheldDocumentDatabase::CopyDocument(DesktopDocument& target, std::st
 
   std::vector<Bookmark> bookmarks;
   for (uint32_t index = static_cast<uint32_t>(textRecords) + 1; index < *count; ++index) {
-    const auto record = ReadSmallRecord(static_cast<uint16_t>(index), fmt::kBookmarkRecordSize);
+    const auto record =
+        ReadSmallRecord(static_cast<uint16_t>(index), doc_format::kBookmarkRecordSize);
     if (!record) return DeviceFailure();
-    if (record->size == fmt::kBookmarkRecordSize && !(record->attributes & kSyncRecordDeleted)) {
+    if (record->size == doc_format::kBookmarkRecordSize &&
+        !(record->attributes & kSyncRecordDeleted)) {
       bookmarks.push_back(ParseBookmark(record->data));
     }
   }
@@ -180,7 +182,7 @@ CopyStep HandheldDocumentDatabase::CopyDocument(DesktopDocument& target, std::st
       }
       target.WriteText(*text);
     } else {
-      if (record->data.size() > fmt::kTextRecordSize) {
+      if (record->data.size() > doc_format::kTextRecordSize) {
         problem = "its text record " + std::to_string(i) + " is " +
                   std::to_string(record->data.size()) + " bytes long, more than 3072.";
         return CopyStep::Refused;

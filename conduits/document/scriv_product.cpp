@@ -22,7 +22,7 @@ using conduit::ProductDatabase;
 
 namespace {
 
-namespace fmt = formats::document;
+namespace doc_format = formats::document;
 constexpr double kSecondsPerDay = 86400.0;
 // Lines 1 to 8 fit here in any file the desktop program writes.
 constexpr std::size_t kHeaderPrefix = 64 * 1024;
@@ -35,7 +35,8 @@ std::optional<std::string> HeaderBytes(const std::string& path, bool whole, uint
   try {
     const fs::InputFile file(path);
     size = file.Size();
-    const uint64_t want = whole ? std::min<uint64_t>(size, fmt::kMaxDesktopFile) : kHeaderPrefix;
+    const uint64_t want =
+        whole ? std::min<uint64_t>(size, doc_format::kMaxDesktopFile) : kHeaderPrefix;
     const std::vector<uint8_t> bytes = file.Read(0, static_cast<std::size_t>(want));
     return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   } catch (const AutomationError&) {
@@ -119,7 +120,8 @@ class DocumentClasses : public conduit::ConduitClasses {
   // Every version is listed through HandheldDocumentDatabase (its block says whether
   // the conduit knows the document); version 5 is HandheldDocumentDatabaseV5's.
   std::unique_ptr<ProductDatabase> HandheldFor(uint16_t version) const override {
-    if (version == fmt::kDatabaseVersion) return std::make_unique<HandheldDocumentDatabaseV5>();
+    if (version == doc_format::kDatabaseVersion)
+      return std::make_unique<HandheldDocumentDatabaseV5>();
     return std::make_unique<HandheldDocumentDatabase>(version);
   }
   std::unique_ptr<ProductDatabase> NewestHandheld() const override {
@@ -174,11 +176,11 @@ const conduit::Product& ScrivaneProduct() {
     conduit::Product p;
     p.name = "Scrivane";
     p.registryKey = "Software\\Orvanex\\Scrivane";
-    p.creator = hotsync::SyncCode(fmt::kDocCreator);
-    p.type = hotsync::SyncCode(fmt::kDocType);
+    p.creator = hotsync::SyncCode(doc_format::kDocCreator);
+    p.type = hotsync::SyncCode(doc_format::kDocType);
     p.version = formats::document::kDatabaseVersion;
     p.mainDatabase = "Scrivane Key";
-    p.mainCreator = hotsync::SyncCode(fmt::kDocCreator);
+    p.mainCreator = hotsync::SyncCode(doc_format::kDocCreator);
     p.mainType = hotsync::SyncCode("Keys");
     p.reservedNames = {"Unnamed"};
     p.extension = ".scv";

@@ -9,31 +9,32 @@
 namespace brevora::scriv {
 namespace {
 
-namespace fmt = formats::document;
+namespace doc_format = formats::document;
 
 // The read, or nullopt with `problem` when the file is refused.
-std::optional<fmt::ScvLines> ReadLines(std::string_view file, fmt::ScvExtent extent,
-                                       std::string& problem) {
-  fmt::StrictScvNumbers numbers(problem);
-  fmt::ScvRead read = fmt::ReadScvLines(file, fmt::kConduitScvRules, numbers, extent);
+std::optional<doc_format::ScvLines> ReadLines(std::string_view file, doc_format::ScvExtent extent,
+                                              std::string& problem) {
+  doc_format::StrictScvNumbers numbers(problem);
+  doc_format::ScvRead read =
+      doc_format::ReadScvLines(file, doc_format::kConduitScvRules, numbers, extent);
   switch (read.fault) {
-    case fmt::ScvFault::kNone:
+    case doc_format::ScvFault::kNone:
       return std::move(read.lines);
-    case fmt::ScvFault::kEnded:
+    case doc_format::ScvFault::kEnded:
       problem = "the file ends at line " + std::to_string(read.faultLine) + ", inside its header.";
       break;
-    case fmt::ScvFault::kMissingBookmarks:
+    case doc_format::ScvFault::kMissingBookmarks:
       problem = "the file states " + std::to_string(read.lines.bookmarkCount) +
                 " bookmarks but holds " + std::to_string(read.bookmarksHeld) + ".";
       break;
-    case fmt::ScvFault::kNumber:
-    case fmt::ScvFault::kNewerVersion:
+    case doc_format::ScvFault::kNumber:
+    case doc_format::ScvFault::kNewerVersion:
       break;
   }
   return std::nullopt;
 }
 
-DesktopDocumentHeader HeaderOf(const fmt::ScvLines& l) {
+DesktopDocumentHeader HeaderOf(const doc_format::ScvLines& l) {
   DesktopDocumentHeader header;
   if (!l.hasHeader) return header;
   header.modified = l.modified == 1;
@@ -53,23 +54,23 @@ DesktopDocumentHeader HeaderOf(const fmt::ScvLines& l) {
 }  // namespace
 
 std::optional<ScvHeader> ScvReader::ReadHeader(std::string& problem) const {
-  const auto read = ReadLines(file_, fmt::ScvExtent::kToServerSync, problem);
+  const auto read = ReadLines(file_, doc_format::ScvExtent::kToServerSync, problem);
   if (!read) return std::nullopt;
   return ScvHeader{read->hasHeader, HeaderOf(*read)};
 }
 
 std::optional<ScvDocument> ScvReader::Read(const ScvDefaults& defaults,
                                            std::string& problem) const {
-  const auto read = ReadLines(file_, fmt::ScvExtent::kWhole, problem);
+  const auto read = ReadLines(file_, doc_format::ScvExtent::kWhole, problem);
   if (!read) return std::nullopt;
-  const fmt::ScvLines& l = *read;
+  const doc_format::ScvLines& l = *read;
   ScvDocument doc;
   doc.hasHeader = l.hasHeader;
   doc.header = HeaderOf(l);
   doc.text = file_.substr(l.textStart);
   doc.info.editable = defaults.writable ? 1 : 0;
-  doc.info.firstName =
-      defaults.fileName.substr(0, defaults.fileName.find('.')).substr(0, fmt::kMaxNameLength);
+  doc.info.firstName = defaults.fileName.substr(0, defaults.fileName.find('.'))
+                           .substr(0, doc_format::kMaxNameLength);
   if (!l.more) return doc;
 
   doc.info.version = doc.header.version;
@@ -85,7 +86,7 @@ std::optional<ScvDocument> ScvReader::Read(const ScvDefaults& defaults,
   };
   doc.info.wordA = word(l.wordA);
   doc.info.wordB = word(l.wordB);
-  for (const fmt::ScvBookmarkLine& b : l.bookmarks) {
+  for (const doc_format::ScvBookmarkLine& b : l.bookmarks) {
     doc.bookmarks.push_back({b.name, static_cast<uint32_t>(b.offset)});
   }
   doc.info.bookmarkCount = static_cast<uint32_t>(doc.bookmarks.size());

@@ -3,14 +3,16 @@
 namespace brevora::scriv {
 namespace {
 
-namespace fmt = formats::document;
+namespace doc_format = formats::document;
 
 // 32 bits as the desktop program reads them: a signed number.
 int64_t Signed(uint32_t value) { return static_cast<int32_t>(value); }
 
 }  // namespace
 
-std::string ScvWriter::Quoted(std::string_view text) { return fmt::ScvLineWriter::Quoted(text); }
+std::string ScvWriter::Quoted(std::string_view text) {
+  return doc_format::ScvLineWriter::Quoted(text);
+}
 
 void ScvWriter::Separator() {
   if (separated_) return;

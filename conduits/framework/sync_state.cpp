@@ -4,10 +4,9 @@
 
 namespace brevora::conduit {
 
-namespace fmt = conduit_format;
-
 std::optional<SyncState> SyncState::Parse(std::span<const uint8_t> bytes) {
-  if (bytes.size() < fmt::kSyncStateSize || bytes.size() > fmt::kSyncStateSize + fmt::kMaxPadding) {
+  if (bytes.size() < conduit_format::kSyncStateSize ||
+      bytes.size() > conduit_format::kSyncStateSize + conduit_format::kMaxPadding) {
     return std::nullopt;
   }
   auto word = [&](std::size_t i) {

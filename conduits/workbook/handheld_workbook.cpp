@@ -8,7 +8,7 @@
 
 namespace brevora::tabrel {
 using namespace formats::workbook;
-namespace fmt = formats::workbook::database_format;
+namespace workbook_db = formats::workbook::database_format;
 namespace {
 
 constexpr uint16_t kMinWidth = 10;
@@ -29,9 +29,10 @@ uint16_t ClampWidth(uint16_t w, uint16_t outside) {
 template <typename Sheets, typename AlsoCopy>
 void CopySheets(WorkbookBlock& block, const Sheets& sheets, AlsoCopy alsoCopy) {
   const bool v4 = block.layout().sheet.byteSettings;
-  for (std::size_t slot = 0; slot < fmt::kSheetSlots; ++slot) {
+  for (std::size_t slot = 0; slot < workbook_db::kSheetSlots; ++slot) {
     const auto& s = sheets[slot];
-    for (std::size_t k = 0; k < fmt::kSettings; ++k) block.SetSetting(slot, k, s.settings[k]);
+    for (std::size_t k = 0; k < workbook_db::kSettings; ++k)
+      block.SetSetting(slot, k, s.settings[k]);
     alsoCopy(slot, s);
     if (v4) {
       block.SetSheetSetting(slot, s.setting);
@@ -44,14 +45,16 @@ void CopySheets(WorkbookBlock& block, const Sheets& sheets, AlsoCopy alsoCopy) {
     block.SetLastWord(slot, s.lastWord);
   }
   if (v4) {
-    for (std::size_t i = 0; i < fmt::kV4ColumnWidths; ++i) block.SetColumnWidth(i, 0);
+    for (std::size_t i = 0; i < workbook_db::kV4ColumnWidths; ++i) block.SetColumnWidth(i, 0);
   }
 }
 
 }  // namespace
 
-HandheldWorkbook::HandheldWorkbook(uint16_t version, const fmt::BlockLayout& layout, CellForm form)
-    : ProductDatabase(hotsync::SyncCode(fmt::kCreator), hotsync::SyncCode(fmt::kType), version),
+HandheldWorkbook::HandheldWorkbook(uint16_t version, const workbook_db::BlockLayout& layout,
+                                   CellForm form)
+    : ProductDatabase(hotsync::SyncCode(workbook_db::kCreator),
+                      hotsync::SyncCode(workbook_db::kType), version),
       block_(layout),
       form_(form) {}
 
@@ -71,7 +74,8 @@ void HandheldWorkbook::InitDefaults(uint8_t categoryId) {
 }
 
 bool HandheldWorkbook::IsServerSync() const {
-  return block_.layout().linkPath != fmt::kNone && (block_.Properties() & fmt::kServerSyncBit) != 0;
+  return block_.layout().linkPath != workbook_db::kNone &&
+         (block_.Properties() & workbook_db::kServerSyncBit) != 0;
 }
 
 HandheldWorkbook::CellRead HandheldWorkbook::ReadNextCell(CellRecord& cell, std::string& problem) {
@@ -106,7 +110,8 @@ bool HandheldWorkbook::SetNextCell(const CellRecord& cell) {
 
 int32_t HandheldWorkbook::CountSheets(int32_t sheet) const {
   int32_t empty = 0;
-  for (int32_t slot = 1; slot < sheet && slot < static_cast<int32_t>(fmt::kSheetSlots); ++slot) {
+  for (int32_t slot = 1; slot < sheet && slot < static_cast<int32_t>(workbook_db::kSheetSlots);
+       ++slot) {
     if (block_.Name(static_cast<std::size_t>(slot)).empty()) ++empty;
   }
   return sheet - empty;
@@ -119,14 +124,14 @@ void HandheldWorkbook::CopyCommonTo(Header& h) const {
   h.sheetCount = 0;
   if (block_.layout().sheet.byteSettings) {
     // Version 4: the names up to the first empty slot.
-    for (std::size_t slot = 0; slot < fmt::kSheetSlots; ++slot) {
+    for (std::size_t slot = 0; slot < workbook_db::kSheetSlots; ++slot) {
       std::string name = block_.Name(slot);
       if (name.empty()) break;
       h.names[slot] = std::move(name);
       ++h.sheetCount;
     }
   } else {
-    for (std::size_t slot = 0; slot < fmt::kSheetSlots; ++slot) {
+    for (std::size_t slot = 0; slot < workbook_db::kSheetSlots; ++slot) {
       h.names[slot] = block_.Name(slot);
       if (!h.names[slot].empty()) ++h.sheetCount;
     }
@@ -137,16 +142,17 @@ void HandheldWorkbook::CopyCommonTo(Header& h) const {
   h.userStyleCount = block_.UserStyleCount();
   h.currency = static_cast<char>(block_.Currency(0));
   h.secondChar = static_cast<char>(block_.Currency(1));
-  for (std::size_t i = 0; i < fmt::kStyleCount; ++i) h.styles[i] = block_.Style(i);
+  for (std::size_t i = 0; i < workbook_db::kStyleCount; ++i) h.styles[i] = block_.Style(i);
   h.valid = true;
 }
 
 void HandheldWorkbook::CopyHeaderTo(ConduitWorkbookHeader& h) const {
   CopyCommonTo(h);
   const bool v4 = block_.layout().sheet.byteSettings;
-  for (std::size_t slot = 0; slot < fmt::kSheetSlots; ++slot) {
+  for (std::size_t slot = 0; slot < workbook_db::kSheetSlots; ++slot) {
     SheetRecordV5& s = h.sheets[slot];
-    for (std::size_t k = 0; k < fmt::kSettings; ++k) s.settings[k] = block_.Setting(slot, k);
+    for (std::size_t k = 0; k < workbook_db::kSettings; ++k)
+      s.settings[k] = block_.Setting(slot, k);
     s.doubles = {block_.SheetDouble(slot, 0), block_.SheetDouble(slot, 1)};
     s.setting = block_.SheetSetting(slot);
     s.defaultWidth = v4 ? kDefaultWidth : block_.DefaultWidth(slot);
@@ -158,9 +164,10 @@ void HandheldWorkbook::CopyHeaderTo(ConduitWorkbookHeader& h) const {
 void HandheldWorkbook::CopyHeaderTo(ConduitWorkbookHeaderV8& h) const {
   CopyCommonTo(h);
   const bool v4 = block_.layout().sheet.byteSettings;
-  for (std::size_t slot = 0; slot < fmt::kSheetSlots; ++slot) {
+  for (std::size_t slot = 0; slot < workbook_db::kSheetSlots; ++slot) {
     SheetRecordV8& s = h.sheets[slot];
-    for (std::size_t k = 0; k < fmt::kSettings; ++k) s.settings[k] = block_.Setting(slot, k);
+    for (std::size_t k = 0; k < workbook_db::kSettings; ++k)
+      s.settings[k] = block_.Setting(slot, k);
     s.setting = block_.SheetSetting(slot);
     s.defaultWidth = v4 ? kDefaultWidth : block_.DefaultWidth(slot);
     for (std::size_t i = 0; i < s.widths.size(); ++i) s.widths[i] = block_.Width(slot, i);
@@ -180,11 +187,12 @@ void HandheldWorkbook::CopyCommonFrom(const Header& h) {
   block_.SetUserStyleCount(h.userStyleCount);
   block_.SetCurrency(0, static_cast<uint8_t>(h.currency));
   block_.SetCurrency(1, static_cast<uint8_t>(h.secondChar));
-  for (std::size_t i = 0; i < fmt::kStyleCount; ++i) block_.SetStyle(i, h.styles[i]);
+  for (std::size_t i = 0; i < workbook_db::kStyleCount; ++i) block_.SetStyle(i, h.styles[i]);
 }
 
 bool HandheldWorkbook::CopyHeaderFrom(const ConduitWorkbookHeader& h) {
-  for (std::size_t slot = 0; slot < fmt::kSheetSlots; ++slot) block_.SetName(slot, h.names[slot]);
+  for (std::size_t slot = 0; slot < workbook_db::kSheetSlots; ++slot)
+    block_.SetName(slot, h.names[slot]);
   if (!h.valid) return true;
   CopySheets(block_, h.sheets, [this](std::size_t slot, const SheetRecordV5& s) {
     block_.SetSheetDouble(slot, 0, s.doubles[0]);
@@ -195,7 +203,8 @@ bool HandheldWorkbook::CopyHeaderFrom(const ConduitWorkbookHeader& h) {
 }
 
 bool HandheldWorkbook::CopyHeaderFrom(const ConduitWorkbookHeaderV8& h) {
-  for (std::size_t slot = 0; slot < fmt::kSheetSlots; ++slot) block_.SetName(slot, h.names[slot]);
+  for (std::size_t slot = 0; slot < workbook_db::kSheetSlots; ++slot)
+    block_.SetName(slot, h.names[slot]);
   if (!h.valid) return true;
   CopySheets(block_, h.sheets, [](std::size_t, const SheetRecordV8&) {});
   CopyCommonFrom(h);
@@ -207,7 +216,7 @@ bool HandheldWorkbook::CopyHeaderFrom(const ConduitWorkbookHeaderV8& h) {
 }
 
 HandheldWorkbookV4::HandheldWorkbookV4(uint16_t version)
-    : HandheldWorkbook(version, fmt::kV4, CellForm::Comma) {}
+    : HandheldWorkbook(version, workbook_db::kV4, CellForm::Comma) {}
 
 bool HandheldWorkbookV4::ReadAppInfo(uint16_t version) {
   if (version == 4) return HandheldWorkbook::ReadAppInfo(version);
@@ -221,10 +230,10 @@ bool HandheldWorkbookV4::ReadAppInfo(uint16_t version) {
 }
 
 HandheldWorkbookV5::HandheldWorkbookV5(uint16_t version)
-    : HandheldWorkbook(version, fmt::kV5, version == 5 ? CellForm::Comma : CellForm::Tab) {}
+    : HandheldWorkbook(version, workbook_db::kV5, version == 5 ? CellForm::Comma : CellForm::Tab) {}
 
 HandheldWorkbookV8::HandheldWorkbookV8(uint16_t version)
-    : HandheldWorkbook(version, fmt::kV8, CellForm::Tab) {}
+    : HandheldWorkbook(version, workbook_db::kV8, CellForm::Tab) {}
 
 std::unique_ptr<HandheldWorkbook> HandheldWorkbookFor(uint16_t version) {
   switch (version) {

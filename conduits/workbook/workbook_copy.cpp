@@ -16,7 +16,7 @@ using conduit::CopyStep;
 using conduit::DesktopProductFile;
 using conduit::LinkInfo;
 using conduit::ProductDatabase;
-namespace fmt = formats::workbook::database_format;
+namespace workbook_db = formats::workbook::database_format;
 namespace {
 
 constexpr std::size_t kMaxRecords = 0xFFFF;
@@ -25,7 +25,7 @@ constexpr double kSecondsPerDay = 86400.0;
 
 // The name as a handheld name slot keeps it.
 std::string StoredName(const std::string& name) {
-  return name.substr(0, std::min(name.find('\0'), fmt::kMaxNameLength));
+  return name.substr(0, std::min(name.find('\0'), workbook_db::kMaxNameLength));
 }
 
 // Empty when the names stay apart on the handheld and none is missing before
@@ -112,7 +112,7 @@ CopyStep WorkbookCopy::LoadDesktop(const std::string& path, uint16_t version,
     return CopyStep::Refused;
   }
   const bool comma = file->form() == CellForm::Comma;
-  const bool remap = version < fmt::kNewestVersion;
+  const bool remap = version < workbook_db::kNewestVersion;
   const auto firstEmpty = static_cast<int64_t>(FirstEmptySlot(header_));
   cells_.reserve(std::min(file->LinesLeft(), kMaxRecords));
   for (;;) {

@@ -10,10 +10,10 @@
 
 namespace brevora::formats::workbook {
 namespace tbr = tbr_format;
-namespace fmt = database_format;
+namespace workbook_db = database_format;
 namespace {
 
-constexpr std::size_t kMaxLinkPath = fmt::kLinkPathSize - 1;
+constexpr std::size_t kMaxLinkPath = workbook_db::kLinkPathSize - 1;
 constexpr uint32_t kOldProperties = tbr::kConduitTbrRules.propertiesBeforeVersion4;
 // The values of a sheet line, and the widths, of each layout as the file's
 // layout table gives them for its versions (V4 for 4, V5 for 5 to 7, V8 for 8
@@ -26,7 +26,7 @@ static_assert(tbr::EntryValues(tbr::TbrLayoutOf(7)) == kV5Params &&
 static_assert(std::tuple_size_v<decltype(SheetRecordV5::widths)> == tbr::TbrLayoutOf(5).widths &&
               std::tuple_size_v<decltype(SheetRecordV8::widths)> == tbr::TbrLayoutOf(8).widths);
 static_assert(tbr::TbrLayoutOf(4).tenDroppedValues &&
-              fmt::kV4ColumnWidths == tbr::kTenDroppedValues);
+              workbook_db::kV4ColumnWidths == tbr::kTenDroppedValues);
 
 std::string Quoted(std::string_view text) {
   std::string out;
@@ -207,7 +207,7 @@ class HeaderLines {
     if (comma == std::string_view::npos || !flags) return Fail("not a style line.");
     style.flags = *flags;
     const std::string_view name = tbr::Unquoted(line.substr(comma + 1));
-    style.name = std::string(name.substr(0, fmt::kStyleNameSize - 1));
+    style.name = std::string(name.substr(0, workbook_db::kStyleNameSize - 1));
     return true;
   }
 
@@ -259,8 +259,8 @@ bool ReadTbrHeader(TbrLineSource& file, TbrFileLayout layout_, ConduitWorkbookHe
     std::vector<HeaderLines::Value> values;
     if (layout_ == TbrFileLayout::V4) {
       // Ten workbook-wide widths, carried nowhere.
-      std::array<uint16_t, fmt::kV4ColumnWidths> ignored{};
-      if (!in.Widths(ignored, fmt::kV4ColumnWidths)) return false;
+      std::array<uint16_t, workbook_db::kV4ColumnWidths> ignored{};
+      if (!in.Widths(ignored, workbook_db::kV4ColumnWidths)) return false;
     }
     uint16_t currentSheet = 0;
     if (!in.DWord(h.defaultStyleFlags, "default style flags") ||
@@ -427,7 +427,7 @@ void AppendTbrHeader(std::string& out, TbrFileLayout layout_, const ConduitWorkb
                      bool modified) {
   WriteCommonStart(out, h, modified);
   if (layout_ == TbrFileLayout::V4)
-    WriteLine(out, WordList(h.sheets[0].widths, fmt::kV4ColumnWidths));
+    WriteLine(out, WordList(h.sheets[0].widths, workbook_db::kV4ColumnWidths));
   WriteLine(out, Number(h.defaultStyleFlags));
   WriteLine(out, Word(static_cast<uint16_t>(h.currentSheet)));
   if (!BeforeVersion4(h.versionText)) WriteLine(out, Number(h.properties));

@@ -36,31 +36,31 @@ struct Header {
 };
 
 inline Bytes HeaderBytes(const Header& h) {
-  namespace fmt = database_format;
-  Bytes b(fmt::kHeaderSize, 0);
-  std::copy(h.name.begin(), h.name.end(), b.begin() + fmt::kNameOffset);
-  bytes::StoreBigEndian16(&b[fmt::kAttributesOffset], h.attributes);
-  bytes::StoreBigEndian16(&b[fmt::kVersionOffset], h.version);
-  bytes::StoreBigEndian32(&b[fmt::kCreationDateOffset], h.created);
-  bytes::StoreBigEndian32(&b[fmt::kModificationDateOffset], h.modified);
-  bytes::StoreBigEndian32(&b[fmt::kLastBackupDateOffset], h.backedUp);
-  bytes::StoreBigEndian32(&b[fmt::kModificationNumberOffset], h.modificationNumber);
-  bytes::StoreBigEndian32(&b[fmt::kAppInfoIDOffset], h.appInfo);
-  bytes::StoreBigEndian32(&b[fmt::kSortInfoIDOffset], h.sortInfo);
-  std::copy(h.type.begin(), h.type.end(), b.begin() + fmt::kTypeOffset);
-  std::copy(h.creator.begin(), h.creator.end(), b.begin() + fmt::kCreatorOffset);
-  bytes::StoreBigEndian32(&b[fmt::kUniqueIDSeedOffset], h.seed);
-  bytes::StoreBigEndian32(&b[fmt::kNextRecordListIDOffset], h.nextRecordList);
-  bytes::StoreBigEndian16(&b[fmt::kNumRecordsOffset], h.numRecords);
+  namespace pdb_format = database_format;
+  Bytes b(pdb_format::kHeaderSize, 0);
+  std::copy(h.name.begin(), h.name.end(), b.begin() + pdb_format::kNameOffset);
+  bytes::StoreBigEndian16(&b[pdb_format::kAttributesOffset], h.attributes);
+  bytes::StoreBigEndian16(&b[pdb_format::kVersionOffset], h.version);
+  bytes::StoreBigEndian32(&b[pdb_format::kCreationDateOffset], h.created);
+  bytes::StoreBigEndian32(&b[pdb_format::kModificationDateOffset], h.modified);
+  bytes::StoreBigEndian32(&b[pdb_format::kLastBackupDateOffset], h.backedUp);
+  bytes::StoreBigEndian32(&b[pdb_format::kModificationNumberOffset], h.modificationNumber);
+  bytes::StoreBigEndian32(&b[pdb_format::kAppInfoIDOffset], h.appInfo);
+  bytes::StoreBigEndian32(&b[pdb_format::kSortInfoIDOffset], h.sortInfo);
+  std::copy(h.type.begin(), h.type.end(), b.begin() + pdb_format::kTypeOffset);
+  std::copy(h.creator.begin(), h.creator.end(), b.begin() + pdb_format::kCreatorOffset);
+  bytes::StoreBigEndian32(&b[pdb_format::kUniqueIDSeedOffset], h.seed);
+  bytes::StoreBigEndian32(&b[pdb_format::kNextRecordListIDOffset], h.nextRecordList);
+  bytes::StoreBigEndian16(&b[pdb_format::kNumRecordsOffset], h.numRecords);
   return b;
 }
 
 inline void AppendEntry(Bytes& b, uint32_t offset, uint8_t attributes, uint32_t id) {
-  namespace fmt = database_format;
-  uint8_t e[fmt::kEntrySize];
-  bytes::StoreBigEndian32(e + fmt::kEntryDataOffset, offset);
-  e[fmt::kEntryAttributes] = attributes;
-  bytes::StoreBigEndian24(e + fmt::kEntryUniqueID, id);
+  namespace pdb_format = database_format;
+  uint8_t e[pdb_format::kEntrySize];
+  bytes::StoreBigEndian32(e + pdb_format::kEntryDataOffset, offset);
+  e[pdb_format::kEntryAttributes] = attributes;
+  bytes::StoreBigEndian24(e + pdb_format::kEntryUniqueID, id);
   b.insert(b.end(), e, e + sizeof e);
 }
 

@@ -14,8 +14,8 @@ AutomationError::AutomationError(int32_t number, std::string source, std::string
 // Out of line so the type's identity (vtable, typeinfo) lives in this library only.
 AutomationError::~AutomationError() = default;
 
-AutomationError Wrap32760(const AutomationError& inner, const std::string& source,
-                          const std::string& message) {
+AutomationError WrapOnce(const AutomationError& inner, const std::string& source,
+                         const std::string& message) {
   if (inner.number() == kWrapError) return inner;
   return AutomationError(kWrapError, source, message + "\r\n" + inner.description());
 }

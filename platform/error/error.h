@@ -1,9 +1,10 @@
 #pragma once
 // AutomationError: the one exception type that crosses library boundaries, the
 // equivalent of Visual Basic's Err.Raise (number, source, description).
-// Wrap32760 builds the wrapping chain: an error already numbered 32760 passes on
-// unchanged, any other becomes 32760 with the operation's own source and message,
-// a CR LF, and the inner description, so a message reads from the outside in.
+// WrapOnce builds the wrapping chain, wrapping an error once: one already
+// numbered 32760 (wrapped further in) passes on unchanged, any other becomes
+// 32760 with the operation's own source and message, a CR LF, and the inner
+// description, so a message reads from the outside in.
 // WrapAlways does the same for every error, 32760 included.
 #include <cstdint>
 #include <exception>
@@ -33,8 +34,8 @@ class AutomationError : public std::exception {
 
 // The error to raise for a failed operation: `inner` unchanged when it is already
 // 32760, else 32760 with `source` and `message` + CR LF + inner description.
-AutomationError Wrap32760(const AutomationError& inner, const std::string& source,
-                          const std::string& message);
+AutomationError WrapOnce(const AutomationError& inner, const std::string& source,
+                         const std::string& message);
 // The error of an outer operation (open, save) whose message always comes
 // first: 32760 with `source` and `message` + CR LF + inner description, whatever
 // the inner number, 32760 included.
@@ -47,13 +48,13 @@ AutomationError WrapAlways(const AutomationError& inner, const std::string& sour
 AutomationError CurrentError();
 
 // Runs `body` and returns what it returns; any error of it leaves as
-// Wrap32760(error, source, message): the guard of a public method or step.
+// WrapOnce(error, source, message): the guard of a public method or step.
 template <class F>
 auto RunWrapped(const std::string& source, const std::string& message, F&& body) {
   try {
     return body();
   } catch (...) {
-    throw Wrap32760(CurrentError(), source, message);
+    throw WrapOnce(CurrentError(), source, message);
   }
 }
 

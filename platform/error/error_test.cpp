@@ -16,7 +16,7 @@ void ReadSheet() {
   try {
     ReadCell();
   } catch (...) {
-    throw Wrap32760(CurrentError(), "Workbook.ReadSheet", "Could not read sheet 'A'.");
+    throw WrapOnce(CurrentError(), "Workbook.ReadSheet", "Could not read sheet 'A'.");
   }
 }
 
@@ -24,11 +24,11 @@ void OpenWorkbook() {
   try {
     ReadSheet();
   } catch (...) {
-    throw Wrap32760(CurrentError(), "Workbook.OpenFromDisk", "Could not open Workbook 'x.tbr'.");
+    throw WrapOnce(CurrentError(), "Workbook.OpenFromDisk", "Could not open Workbook 'x.tbr'.");
   }
 }
 
-TEST(Wrap32760, ChainReadsOutsideInOneLinePerLevel) {
+TEST(WrapOnce, ChainReadsOutsideInOneLinePerLevel) {
   try {
     OpenWorkbook();
     FAIL() << "no error";
@@ -40,14 +40,14 @@ TEST(Wrap32760, ChainReadsOutsideInOneLinePerLevel) {
   }
 }
 
-TEST(Wrap32760, WrapsOtherNumbersAndPassesA32760On) {
+TEST(WrapOnce, WrapsOtherNumbersAndPassesA32760On) {
   const AutomationError inner(kObjectError + 3, "tabrelpc", "Bad value.");
-  const AutomationError once = Wrap32760(inner, "Cell.Value", "Could not set value.");
+  const AutomationError once = WrapOnce(inner, "Cell.Value", "Could not set value.");
   EXPECT_EQ(once.number(), kWrapError);
   EXPECT_EQ(once.source(), "Cell.Value");
   EXPECT_EQ(once.description(), "Could not set value.\r\nBad value.");
 
-  const AutomationError twice = Wrap32760(once, "Workbook.Save", "Could not save.");
+  const AutomationError twice = WrapOnce(once, "Workbook.Save", "Could not save.");
   EXPECT_EQ(twice.number(), once.number());
   EXPECT_EQ(twice.source(), once.source());
   EXPECT_EQ(twice.description(), once.description());

@@ -18,16 +18,17 @@
 namespace brevora::scriv::pictures {
 namespace {
 
-namespace fmt = formats::document;
+namespace doc_format = formats::document;
 using slides::Bitmap;
 
 uint32_t Half(uint32_t side) { return std::max<uint32_t>(1, side / 2); }
 
 // Whether the halved picture's bitmap file image fits into the image records.
 bool Fits(uint32_t width, uint32_t height) {
-  const uint64_t bytes =
-      fmt::kBitmapBitsOffset + uint64_t{fmt::BitmapStride(Half(width))} * Half(height);
-  return width > 0 && height > 0 && bytes <= uint64_t{fmt::kMaxChunks} * fmt::kMaxChunkData;
+  const uint64_t bytes = doc_format::kBitmapBitsOffset +
+                         uint64_t{doc_format::BitmapStride(Half(width))} * Half(height);
+  return width > 0 && height > 0 &&
+         bytes <= uint64_t{doc_format::kMaxChunks} * doc_format::kMaxChunkData;
 }
 
 // The picture as a standard bitmap (8 to 32 bits per pixel); null when it can't be made one.
@@ -58,11 +59,11 @@ bool Capture(const std::string& path, std::vector<uint8_t>& bits) {
                                       static_cast<int>(Half(height)), FILTER_BOX));
   if (!half) return false;
   const Bitmap pixels(FreeImage_ConvertTo16Bits565(half.get()));
-  if (!pixels || FreeImage_GetBPP(pixels.get()) != fmt::kBitmapBitsPerPixel) return false;
+  if (!pixels || FreeImage_GetBPP(pixels.get()) != doc_format::kBitmapBitsPerPixel) return false;
 
   const uint32_t w = FreeImage_GetWidth(pixels.get());
   const uint32_t h = FreeImage_GetHeight(pixels.get());
-  const std::size_t stride = fmt::BitmapStride(w);
+  const std::size_t stride = doc_format::BitmapStride(w);
   if (FreeImage_GetPitch(pixels.get()) < stride) return false;
   std::vector<uint8_t> rows(stride * h);  // the padding after each row stays 0
   // FreeImage keeps its rows bottom-up, as a bitmap file does.
@@ -70,7 +71,7 @@ bool Capture(const std::string& path, std::vector<uint8_t>& bits) {
     std::memcpy(rows.data() + stride * y, FreeImage_GetScanLine(pixels.get(), static_cast<int>(y)),
                 std::size_t{w} * 2);
   }
-  bits = fmt::BitmapFileImage(w, h, rows);
+  bits = doc_format::BitmapFileImage(w, h, rows);
   return true;
 }
 

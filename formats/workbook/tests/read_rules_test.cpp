@@ -22,7 +22,7 @@
 namespace brevora::formats::workbook {
 namespace {
 
-namespace fmt = database_format;
+namespace workbook_db = database_format;
 
 std::vector<uint8_t> Block(std::size_t size) { return std::vector<uint8_t>(size, 0); }
 
@@ -33,20 +33,22 @@ TEST(ReadRules, TheApplicationInfoBlockOnBothSides) {
     bool conduit;  // the conduit takes the block
     bool desktop;  // the desktop program takes it
   };
-  std::vector<uint8_t> unended = Block(fmt::kV8.size);
-  std::fill_n(unended.begin() + fmt::kV8.linkPath, fmt::kLinkPathSize, 'p');
+  std::vector<uint8_t> unended = Block(workbook_db::kV8.size);
+  std::fill_n(unended.begin() + workbook_db::kV8.linkPath, workbook_db::kLinkPathSize, 'p');
   const Case cases[] = {
-      {"whole", Block(fmt::kV8.size), true, true},
-      {"short by one", Block(fmt::kV8.size - 1), false, true},
+      {"whole", Block(workbook_db::kV8.size), true, true},
+      {"short by one", Block(workbook_db::kV8.size - 1), false, true},
       {"empty", Block(0), false, true},
-      {"three bytes of padding", Block(fmt::kV8.size + 3), true, true},
-      {"four bytes beyond", Block(fmt::kV8.size + 4), false, true},
+      {"three bytes of padding", Block(workbook_db::kV8.size + 3), true, true},
+      {"four bytes beyond", Block(workbook_db::kV8.size + 4), false, true},
       {"a link path without its NUL", unended, false, true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(WorkbookBlock::Parse(fmt::kV8, c.bytes, kConduitBlockRules).has_value(), c.conduit)
+    EXPECT_EQ(WorkbookBlock::Parse(workbook_db::kV8, c.bytes, kConduitBlockRules).has_value(),
+              c.conduit)
         << c.what;
-    EXPECT_EQ(WorkbookBlock::Parse(fmt::kV8, c.bytes, kDesktopBlockRules).has_value(), c.desktop)
+    EXPECT_EQ(WorkbookBlock::Parse(workbook_db::kV8, c.bytes, kDesktopBlockRules).has_value(),
+              c.desktop)
         << c.what;
   }
 }
@@ -59,22 +61,25 @@ TEST(ReadRules, ASettingAbove32000OnBothSides) {
   };
   const Case cases[] = {{0, 0, 0}, {32000, 32000, 32000}, {32001, 1, 32001}, {65535, 1, 65535}};
   for (const Case& c : cases) {
-    std::vector<uint8_t> bytes = Block(fmt::kV8.size);
-    const std::size_t at = fmt::kV8.sheets + 3 * fmt::kV8.sheet.size + 2 * 5;  // slot 3, setting 5
+    std::vector<uint8_t> bytes = Block(workbook_db::kV8.size);
+    const std::size_t at =
+        workbook_db::kV8.sheets + 3 * workbook_db::kV8.sheet.size + 2 * 5;  // slot 3, setting 5
     bytes[at] = static_cast<uint8_t>(c.stored >> 8);
     bytes[at + 1] = static_cast<uint8_t>(c.stored);
-    EXPECT_EQ(WorkbookBlock::Parse(fmt::kV8, bytes, kConduitBlockRules)->Setting(3, 5), c.conduit);
-    EXPECT_EQ(WorkbookBlock::Parse(fmt::kV8, bytes, kDesktopBlockRules)->Setting(3, 5), c.desktop);
+    EXPECT_EQ(WorkbookBlock::Parse(workbook_db::kV8, bytes, kConduitBlockRules)->Setting(3, 5),
+              c.conduit);
+    EXPECT_EQ(WorkbookBlock::Parse(workbook_db::kV8, bytes, kDesktopBlockRules)->Setting(3, 5),
+              c.desktop);
   }
 }
 
 TEST(ReadRules, AShortBlockReadsAsItsBytesThenZeros) {
-  std::vector<uint8_t> bytes = Block(fmt::kV8.properties + 2);
-  bytes[fmt::kV8.properties] = 0x12;
-  bytes[fmt::kV8.properties + 1] = 0x34;
-  const auto block = WorkbookBlock::Parse(fmt::kV8, bytes, kDesktopBlockRules);
+  std::vector<uint8_t> bytes = Block(workbook_db::kV8.properties + 2);
+  bytes[workbook_db::kV8.properties] = 0x12;
+  bytes[workbook_db::kV8.properties + 1] = 0x34;
+  const auto block = WorkbookBlock::Parse(workbook_db::kV8, bytes, kDesktopBlockRules);
   ASSERT_TRUE(block);
-  EXPECT_EQ(block->bytes().size(), fmt::kV8.size);
+  EXPECT_EQ(block->bytes().size(), workbook_db::kV8.size);
   EXPECT_EQ(block->Properties(), 0x12340000u);
 }
 
