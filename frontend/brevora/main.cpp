@@ -15,8 +15,9 @@
 // Exit status: 0 after the window closed (or another open Brevora window was
 // brought to the front), 1 when the window could not be shown (the reason is
 // shown in a message box), when a file to import was not imported because
-// another window was brought to the front instead (said in a message box),
-// when the window's picture could not be taken, or when the first run failed;
+// another window was brought to the front instead, or because its name has
+// characters the code page can't hold (each said in a message box), when the
+// window's picture could not be taken, or when the first run failed;
 // 2 for a refused command line or when there is no display to show it on.
 //
 // BREVORA_SNAPSHOT=<file.png> saves a picture of the window to that file once
@@ -137,8 +138,20 @@ int main(int argc, char** argv) {
     case Kind::kRun:
       break;
   }
+  // An operand the code page can't hold (a file name in another script, or
+  // bytes that are not UTF-8) is refused as the window refuses such a dropped
+  // file, never imported under a name with '?' in it.
   std::vector<std::string> arguments;
-  for (const std::string& operand : line.operands) arguments.push_back(text::Utf8ToCp(operand));
+  std::vector<std::string> refused;
+  for (const std::string& operand : line.operands) {
+    if (const std::optional<std::string> cp = text::Utf8ToCpExact(operand)) {
+      arguments.push_back(*cp);
+    } else {
+      refused.push_back(operand);
+      std::fprintf(stderr, "brevora: %s: %s\n", operand.c_str(),
+                   RuntimeErrorText(kBadFileName).c_str());
+    }
+  }
 
   try {
     if (const std::optional<std::string> root = frontend::program::InstallExampleIfNeeded()) {
@@ -167,6 +180,7 @@ int main(int argc, char** argv) {
                                                          std::make_shared<qt::QtMessageBox>());
   services::ScopedService<services::FileDialog> files(services::InstallFileDialog,
                                                       std::make_shared<qt::QtFileDialog>());
+  if (!refused.empty()) services::ShowCritical(RuntimeErrorText(kBadFileName));
 
   const Ref<Host> host = MakeRef<Host>();
   using Result = frontend::TabrelPC::StandAloneResult;
@@ -190,7 +204,7 @@ int main(int argc, char** argv) {
     core::Module().gSession = nullptr;
     if (arguments.empty()) {
       std::fprintf(stderr, "brevora: an open Brevora window was brought to the front.\n");
-      return 0;
+      return refused.empty() ? 0 : 1;
     }
     // The file the user asked to import was not: say so where the user looks.
     const std::string text = "An open Brevora window was brought to the front; \"" +
@@ -207,5 +221,5 @@ int main(int argc, char** argv) {
   }
   if (!host->finished) app.exec();
   core::Module().gSession = nullptr;
-  return snapshotFailed ? 1 : 0;
+  return snapshotFailed || !refused.empty() ? 1 : 0;
 }

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -121,6 +122,36 @@ TEST(BrevoraOnX11, EachActivationBringsTheWindowToTheFront) {
   EXPECT_TRUE(WaitUntil([&] { return x.IsAbove(window, other); }, 20s)) << x.Titles();
   x.PressCloseBox(window);
   brevora.Wait(60s);
+}
+
+// A file whose name the code page can't hold (bytes that are not UTF-8, or a
+// script it lacks) is refused as a dropped one is, "Bad file name or number",
+// and never imported under a name with '?' in it; the window opens all the
+// same, and the program ends with 1, as the file was not imported.
+TEST(BrevoraOnX11, AFileNameTheCodePageCantHoldIsRefused) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no X display";
+  testing::X11Desktop x;
+  ASSERT_TRUE(x.Connected());
+  const std::string folder = testing::MakeTempDir("brevora-bad-name");
+  const std::string file = folder + "/bad\xff\xfe.tbr";
+  std::ofstream(file) << "TBR";
+  const std::string err = folder + "/err.txt";
+  testing::SpawnedProgram brevora(BREVORA_PROGRAM, {file}, {"", folder + "/out.txt", err});
+  ASSERT_NE(x.WaitForWindow("Brevora", 60s), 0u) << Read(err) << x.Titles();
+  EXPECT_TRUE(x.CloseWithKey("Brevora", XK_Return)) << x.Titles();
+  const unsigned long window = x.WaitForWindow("Brevora Desktop", 60s);
+  ASSERT_NE(window, 0u) << Read(err) << x.Titles();
+  std::this_thread::sleep_for(500ms);  // the window has taken its first events
+  x.PressCloseBox(window);
+  EXPECT_EQ(brevora.Wait(60s), 1) << Read(err);
+  EXPECT_NE(Read(err).find("brevora: " + file + ": Bad file name or number\n"), std::string::npos)
+      << Read(err);
+  // Nothing of it reached a category under another name.
+  const std::string categories = testing::TempHome() + "/hotsync/Example/tabrel";
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(categories)) {
+    EXPECT_EQ(entry.path().filename().string().find("bad"), std::string::npos) << entry.path();
+  }
 }
 
 }  // namespace
