@@ -155,14 +155,21 @@ bool OpenAlbum(Album& album, PresentationChooser& chooser,
   // file it reads, over files of the same names, and removes them when it is
   // released: it reads a copy in a folder of this open's own, so that the
   // user's image folder is not touched.
+  // Its errors are told as the presentation tells those of the file chosen.
   const fs::TempFolder reading(PictureFolder());
   const std::string copy = reading.Path() + fs::FileNamePart(path);
-  fs::CopyFile(path, copy, /*replace=*/false);
+  try {
+    fs::CopyFile(path, copy, /*replace=*/false);
+  } catch (...) {
+    throw WrapAlways(CurrentError(), "Presentation.OpenFromDisk",
+                     "Could not open Presentation '" + path + "'.");
+  }
   const Ref<Dispatch> presentation = ObjectRef(CallByName(c.session, "getPresentation", M::Method));
   try {
     CallByName(presentation, "OpenFromDisk", M::Method, copy);
   } catch (const AutomationError& e) {
-    throw AutomationError(e.number(), e.source(), Replaced(e.description(), copy, path));
+    throw AutomationError(e.number(), e.source(),
+                          Replaced(e.description(), reading.Path(), fs::FolderPart(path)));
   }
   const std::string imageFolder = CStr(CallByName(presentation, "getImageDirectory", M::Method));
   if (!fs::FolderExists(imageFolder)) RaiseError(kPictureError, "Slidr Add-in", kMissingImages);

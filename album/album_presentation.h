@@ -45,9 +45,11 @@ using SaveStepHook = std::function<void(SaveStep)>;
 // `decoded` when that holds it, unchanged) and rendered into a private folder
 // (PictureFolder), from which the presentation packs it: the database file is
 // the only thing of the user's the save writes, through a temporary file
-// renamed over it. On success the entries carry their pictures' paths in the
-// presentation's image folder (where an open unpacks them). `onStep` is called
-// at each SaveStep.
+// renamed over it (releasing the presentation removes its image folder only
+// when that is empty). On success the entries carry the paths their pictures
+// are named by under the presentation's image folder ("image3.png",
+// "image3_thumb.png"); the pictures themselves are in the database, and no
+// file is left under those names. `onStep` is called at each SaveStep.
 bool SaveAlbumAs(Album& album, PresentationChooser& chooser,
                  const DecodedPicture* decoded = nullptr, const SaveStepHook& onStep = {});
 

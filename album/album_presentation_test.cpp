@@ -258,8 +258,8 @@ TEST_F(AlbumPresentation, SavesEveryEntryAsASlideAndOpensItBack) {
     EXPECT_EQ(s.thumbnail.width, 80u);
     EXPECT_EQ(s.thumbnail.height, 60u);
   }
-  // The entries name the pictures the save wrote in the image folder, which
-  // the presentation cleared again when it was released.
+  // The entries name their pictures under the image folder; the pictures are
+  // in the database, and the save left no folder behind.
   const std::string images = Path("Holidayimg/");
   EXPECT_EQ(album_.Entries()[1].presImagePath, images + "image2.png");
   EXPECT_EQ(album_.Entries()[1].thumbnailPath, images + "image2_thumb.png");

@@ -6,6 +6,7 @@
 // next save or open no hidden name of a dead process is left.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -123,10 +124,13 @@ class AlbumSaveFaults : public ::testing::Test {
   // The image folder holds the user's files as they were, and nothing else.
   void ExpectUsersFiles(const std::string& what) { EXPECT_EQ(FilesOf(images_), users_) << what; }
 
-  // The database is the old one or a whole new one of six slides.
-  void ExpectOldOrNewDatabase(const std::string& what) {
-    if (fs::ReadWholeFile(database_) != oldDatabase_) {
+  // The database is the old one, byte for byte, or a whole new one of six
+  // slides.
+  void ExpectDatabase(bool isNew, const std::string& what) {
+    if (isNew) {
       EXPECT_EQ(SlidesIn(database_), 6) << what;
+    } else {
+      EXPECT_EQ(fs::ReadWholeFile(database_), oldDatabase_) << what;
     }
   }
 
@@ -143,14 +147,17 @@ class AlbumSaveFaults : public ::testing::Test {
 struct StopAt {
   const char* name;
   SaveStep step;
-  bool midWrite;  // killed inside the database write: its temporary file is left
+  // Killed inside the database write, which the file size limit stops
+  // part-way (SIGXFSZ): its temporary file is left.
+  bool midWrite;
+  bool newDatabase;  // the new database is in place by then
 };
 const StopAt kSteps[] = {
-    {"pictures made", SaveStep::kPicturesMade, false},
-    {"before the database", SaveStep::kBeforeDatabase, false},
-    {"in the database's write", SaveStep::kBeforeDatabase, true},
-    {"database written", SaveStep::kDatabaseWritten, false},
-    {"presentation released", SaveStep::kPresentationReleased, false},
+    {"pictures made", SaveStep::kPicturesMade, false, false},
+    {"before the database", SaveStep::kBeforeDatabase, false, false},
+    {"in the database's write", SaveStep::kBeforeDatabase, true, false},
+    {"database written", SaveStep::kDatabaseWritten, false, true},
+    {"presentation released", SaveStep::kPresentationReleased, false, true},
 };
 
 TEST_F(AlbumSaveFaults, AKilledSaveLeavesTheUsersFilesAndTheNextSaveClearsWhatItLeft) {
@@ -158,32 +165,33 @@ TEST_F(AlbumSaveFaults, AKilledSaveLeavesTheUsersFilesAndTheNextSaveClearsWhatIt
     const int status = InChild([&] {
       Save([&](SaveStep step) {
         if (step != at.step) return;
-        if (at.midWrite) {
-          // What a write killed before its rename leaves: a part of the new
-          // database under its temporary name, no longer held.
-          fs::AtomicFile half(database_);
-          half.Write(std::string("half a database"));
-          ::raise(SIGKILL);
-        }
-        ::raise(SIGKILL);
+        if (!at.midWrite) ::raise(SIGKILL);
+        // The database, of some 14 KB, is written after this: it dies with
+        // the first write past 1 KB, no core file made.
+        const rlimit noCore{0, 0}, small{1024, 1024};
+        setrlimit(RLIMIT_CORE, &noCore);
+        setrlimit(RLIMIT_FSIZE, &small);
       });
     });
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << at.name;
+    const int signal = at.midWrite ? SIGXFSZ : SIGKILL;
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << at.name << " " << status;
     ExpectUsersFiles(std::string("killed at ") + at.name);
-    ExpectOldOrNewDatabase(std::string("killed at ") + at.name);
+    ExpectDatabase(at.newDatabase, std::string("killed at ") + at.name);
     if (at.midWrite) {
-      EXPECT_EQ(HiddenNames(FilesOf(dir_)).size(), 1u) << at.name;
+      EXPECT_EQ(HiddenNames(FilesOf(dir_)).size(), 1u) << "the database's temporary file";
     }
 
     ASSERT_TRUE(Save()) << at.name;
     ExpectUsersFiles(std::string("saved after a kill at ") + at.name);
     EXPECT_EQ(HiddenNames(FilesOf(dir_)), std::vector<std::string>{}) << at.name;
-    EXPECT_EQ(SlidesIn(database_), 6) << at.name;
+    ExpectDatabase(true, std::string("saved after a kill at ") + at.name);
     fs::AtomicWrite(database_, oldDatabase_);
   }
 }
 
-TEST_F(AlbumSaveFaults, AFailedSaveLeavesEverythingAsItWas) {
+// A save that fails at a step raises; the user's files stay as they were and
+// the database is whole, the old one or (failed once it was written) the new.
+TEST_F(AlbumSaveFaults, AFailedSaveLeavesTheUsersFilesAndAWholeDatabase) {
   for (const StopAt& at : kSteps) {
     if (at.midWrite) continue;
     const std::vector<SlideNode> entries = album_.Entries();
@@ -193,7 +201,7 @@ TEST_F(AlbumSaveFaults, AFailedSaveLeavesEverythingAsItWas) {
                  AutomationError)
         << at.name;
     ExpectUsersFiles(std::string("failed at ") + at.name);
-    ExpectOldOrNewDatabase(std::string("failed at ") + at.name);
+    ExpectDatabase(at.newDatabase, std::string("failed at ") + at.name);
     EXPECT_EQ(HiddenNames(FilesOf(dir_)), std::vector<std::string>{}) << at.name;
     EXPECT_EQ(album_.Entries().size(), entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -204,25 +212,34 @@ TEST_F(AlbumSaveFaults, AFailedSaveLeavesEverythingAsItWas) {
 }
 
 TEST_F(AlbumSaveFaults, AnOpenLeavesTheUsersImageFolderAlone) {
-  // The presentation's pictures are unpacked where the user's files are not.
+  // Files of the user's under the names the presentation unpacks its
+  // pictures as, in the folder it unpacks them into beside its file.
+  for (const char* name : {"slide1.PNG", "slideThumb1.PNG", "slide2.PNG"}) {
+    fs::AtomicWrite(images_ + name, std::string("the user's own ") + name);
+    users_[name] = std::string("the user's own ") + name;
+  }
   std::unique_ptr<fs::TempFolder> pictures;
   chooser_.Answer(database_);
   ASSERT_TRUE(OpenAlbum(album_, chooser_, pictures));
   ASSERT_EQ(album_.Entries().size(), 2u);
-  EXPECT_NE(Bytes(album_.Entries()[0].fullPath), users_.at("image1.png"));
   EXPECT_EQ(slides::testing::ReadPicture(album_.Entries()[0].fullPath).width, 320u);
   ExpectUsersFiles("opened");
 
-  // A failed open names the file chosen, not the copy it read.
+  // A failed open names the file chosen, not the copy it read, whether the
+  // file is no presentation or can't be copied at all.
   fs::AtomicWrite(dir_ + "notes.pdb", std::string("not a presentation"));
-  chooser_.Answer(dir_ + "notes.pdb");
-  try {
-    OpenAlbum(album_, chooser_, pictures);
-    ADD_FAILURE() << "opened";
-  } catch (const AutomationError& e) {
-    EXPECT_EQ(e.number(), kWrapError);
-    EXPECT_TRUE(e.description().starts_with("Could not open Presentation '" + dir_ + "notes.pdb'."))
-        << e.description();
+  for (const char* name : {"notes.pdb", "missing.pdb"}) {
+    chooser_.Answer(dir_ + name);
+    try {
+      OpenAlbum(album_, chooser_, pictures);
+      ADD_FAILURE() << "opened " << name;
+    } catch (const AutomationError& e) {
+      EXPECT_EQ(e.number(), kWrapError);
+      EXPECT_EQ(e.source(), "Presentation.OpenFromDisk");
+      EXPECT_TRUE(e.description().starts_with("Could not open Presentation '" + dir_ + name + "'."))
+          << e.description();
+      EXPECT_EQ(e.description().find("/tbr"), std::string::npos) << e.description();
+    }
   }
 }
 
@@ -246,6 +263,10 @@ TEST_F(AlbumSaveFaults, WhatKilledSavesLeftIsPutBackByTheNextOpenOrSave) {
   put(images_ + ".image3.png.tmpk3x0a9zq", "a copy being made");
   put(images_ + ".tbr-notes.txt", "a hidden file of the user's");
   put(dir_ + ".Album1.pdb.tmpq0w9e8r7", "a database being written");
+  // A link to a folder elsewhere is no image folder of the category.
+  const std::string elsewhere = brevora::testing::MakeTempDir("elsewhere") + "/";
+  put(elsewhere + ".tbr" + dead + "-1-image1.png", "not the category's");
+  ASSERT_EQ(symlink(elsewhere.c_str(), (dir_ + "Linkimg").c_str()), 0);
 
   std::unique_ptr<fs::TempFolder> pictures;
   chooser_.Answer(database_);
@@ -260,6 +281,8 @@ TEST_F(AlbumSaveFaults, WhatKilledSavesLeftIsPutBackByTheNextOpenOrSave) {
   EXPECT_EQ(FilesOf(images_), expected);
   EXPECT_EQ(HiddenNames(FilesOf(dir_)), std::vector<std::string>{});
   EXPECT_EQ(fs::ReadWholeFile(database_), oldDatabase_);
+
+  EXPECT_EQ(FilesOf(elsewhere), (Files{{".tbr" + dead + "-1-image1.png", "not the category's"}}));
 
   // Nothing is left for a second sweep.
   EXPECT_EQ(ClearSaveLeftovers(dir_), 0u);

@@ -1,6 +1,8 @@
 #include "album/save_leftovers.h"
 
+#include <dirent.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <charconv>
@@ -8,10 +10,11 @@
 #include <vector>
 
 #include "platform/error/error.h"
-#include "platform/fs/file_error.h"
+#include "platform/error/runtime_errors.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/text/case.h"
+#include "platform/text/codepage.h"
 
 namespace brevora::album {
 namespace {
@@ -91,6 +94,24 @@ bool IsPresentationName(std::string_view name) {
   return text::EqualsNoCase(fs::ExtensionPart(name), ".pdb");
 }
 
+// The code-page name of entry `i` of the category's listing when it is an
+// image folder: a folder itself (not a link to one elsewhere) whose plain name
+// ends with "img".
+std::optional<std::string> ImageFolderName(const std::string& category,
+                                           const fs::FolderListing& listing, std::size_t i) {
+  const std::optional<std::string> name = text::Utf8ToCpExact(listing.names[i]);
+  if (!name || !fs::IsPlainName(*name) || name->size() <= kImageFolderEnd.size() ||
+      !text::EqualsNoCase(name->substr(name->size() - kImageFolderEnd.size()), kImageFolderEnd)) {
+    return std::nullopt;
+  }
+  bool folder = listing.types[i] == DT_DIR;
+  if (listing.types[i] == DT_UNKNOWN) {
+    struct stat st {};
+    folder = ::lstat(fs::NativePath(category + *name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  }
+  return folder ? name : std::nullopt;
+}
+
 }  // namespace
 
 std::optional<AsideName> ParseAsideName(std::string_view name) {
@@ -124,17 +145,16 @@ std::string RestoredName(std::string_view picture, int attempt) {
 }
 
 std::size_t ClearSaveLeftovers(std::string_view category) {
+  if (category.empty()) return 0;
   try {
     const std::string folder = fs::WithSeparator(category);
     const fs::FolderListing listing = fs::ReadFolderListing(folder);
     const fs::AbandonedKind databases{fs::TempNames::kTmpThenRandom, IsPresentationName};
     std::size_t cleared =
         fs::RemoveAbandonedTemporaries(folder, std::span(&databases, 1), listing.names);
-    for (const std::string& sub : fs::ListFolder(listing, fs::ListKind::Folders)) {
-      if (sub.size() > kImageFolderEnd.size() &&
-          text::EqualsNoCase(sub.substr(sub.size() - kImageFolderEnd.size()), kImageFolderEnd)) {
-        cleared += ClearImageFolder(folder + sub + "/");
-      }
+    for (std::size_t i = 0; i < listing.names.size(); ++i) {
+      const std::optional<std::string> sub = ImageFolderName(folder, listing, i);
+      if (sub) cleared += ClearImageFolder(folder + *sub + "/");
     }
     return cleared;
   } catch (...) {

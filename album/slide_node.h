@@ -9,8 +9,8 @@ struct SlideNode {
   std::string fullPath;       // the picture file the entry shows (system path)
   std::string title;          // becomes the slide's outline line
   int16_t slideNumber = 0;    // 1-based, unique in the album; names the picture files
-  std::string thumbnailPath;  // the thumbnail PNG written by the last save
-  std::string presImagePath;  // the slide PNG written by the last save
+  std::string thumbnailPath;  // the thumbnail's path as the last save named it
+  std::string presImagePath;  // the slide picture's path as the last save named it
   int16_t uniqueId = 0;       // the entry's key; never reused while the album lives
 };
 

@@ -87,6 +87,8 @@ std::vector<Seed> Seeds(const std::string&) {
       {"lookalikes.txt",
        ".tbr1-1-image1.png\n.tbr12-image1.png\n.tbr12-1-image1.png.tmp\n.notes.txt.tmpk3x0a9zq\n"
        "image1 (restored).png\n.tbr-1-x.png\n"},
+      {"backslashes.txt",
+       "x.pdb.tmpabcdefgh\n.\\Aimg\\x.pdb.tmpabcdefgh\n.\\..\\x.pdb.tmpabcdefgh\n"},
   };
 }
 

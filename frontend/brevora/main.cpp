@@ -148,7 +148,9 @@ int main(int argc, char** argv) {
       arguments.push_back(*cp);
     } else {
       refused.push_back(operand);
-      std::fprintf(stderr, "brevora: %s: %s\n", operand.c_str(),
+      // Named with \u and \x codes for what the code page can't hold.
+      std::fprintf(stderr, "brevora: %s: %s\n",
+                   text::CpToUtf8(text::Utf8ToCpEscaped(operand)).c_str(),
                    RuntimeErrorText(kBadFileName).c_str());
     }
   }

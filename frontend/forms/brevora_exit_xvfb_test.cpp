@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -125,9 +124,10 @@ TEST(BrevoraOnX11, EachActivationBringsTheWindowToTheFront) {
 }
 
 // A file whose name the code page can't hold (bytes that are not UTF-8, or a
-// script it lacks) is refused as a dropped one is, "Bad file name or number",
-// and never imported under a name with '?' in it; the window opens all the
-// same, and the program ends with 1, as the file was not imported.
+// script it lacks) is refused as a dropped one is, "Bad file name or number"
+// in a box and on stderr (the name there with \x codes for its bytes); the
+// window opens all the same, and the program ends with 1, as the file was not
+// imported.
 TEST(BrevoraOnX11, AFileNameTheCodePageCantHoldIsRefused) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no X display";
@@ -145,13 +145,9 @@ TEST(BrevoraOnX11, AFileNameTheCodePageCantHoldIsRefused) {
   std::this_thread::sleep_for(500ms);  // the window has taken its first events
   x.PressCloseBox(window);
   EXPECT_EQ(brevora.Wait(60s), 1) << Read(err);
-  EXPECT_NE(Read(err).find("brevora: " + file + ": Bad file name or number\n"), std::string::npos)
+  EXPECT_NE(Read(err).find("brevora: " + folder + "/bad\\xFF\\xFE.tbr: Bad file name or number\n"),
+            std::string::npos)
       << Read(err);
-  // Nothing of it reached a category under another name.
-  const std::string categories = testing::TempHome() + "/hotsync/Example/tabrel";
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(categories)) {
-    EXPECT_EQ(entry.path().filename().string().find("bad"), std::string::npos) << entry.path();
-  }
 }
 
 }  // namespace

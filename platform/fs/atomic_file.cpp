@@ -235,7 +235,9 @@ std::size_t RemoveAbandonedTemporaries(std::string_view folder,
     const std::string native = NativePath(folder);
     std::size_t removed = 0;
     for (const std::string& name : names) {
-      if (!name.starts_with('.')) continue;
+      // A backslash is a separator in a system path: a name holding one is
+      // no temporary file of ours, and its path would lead out of the folder.
+      if (!name.starts_with('.') || name.find('\\') != std::string::npos) continue;
       for (const AbandonedKind& kind : kinds) {
         const auto target = TemporaryTarget(name, kind.names);
         if (!target) continue;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -299,6 +300,22 @@ TEST(Files, AtomicTemporaryTargetKnowsOnlyTheWritersOwnNames) {
       {".Plan.pdb.0a1b2c3d.tmp", std::nullopt},  // another writer's naming
   };
   for (const auto& c : cases) EXPECT_EQ(AtomicTemporaryTarget(c.name), c.target) << c.name;
+}
+
+// A name that holds a backslash, a separator in a system path, is no
+// temporary file of ours: the sweep never follows it out of its folder.
+TEST(Files, ASweepOfTemporariesNeverLeavesItsFolder) {
+  const std::string parent = testing::MakeTempDir("sweep-out");
+  const std::string dir = parent + "/folder";
+  stdfs::create_directory(dir);
+  Put(parent + "/victim.tbr.tmpabcdefgh", "beside the folder");
+  Put(dir + "/.\\..\\victim.tbr.tmpabcdefgh", "a name with backslashes");
+  const auto all = [](std::string_view) { return true; };
+  EXPECT_EQ(RemoveAbandonedTemporaries(dir, all), 0u);
+  EXPECT_EQ(Get(parent + "/victim.tbr.tmpabcdefgh"), "beside the folder");
+  // Read by its native name: as a system path its backslashes separate.
+  std::ifstream kept(dir + "/.\\..\\victim.tbr.tmpabcdefgh");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "a name with backslashes");
 }
 
 // A writer killed part-way leaves its temporary file; a live writer (in
