@@ -14,17 +14,17 @@
 #include "fuzz/file_input.h"
 
 namespace brevora::fuzz {
+namespace property_file_format = frontend::property_file_format;
 
 std::vector<Seed> Seeds(const std::string&) {
   return {
-      {"one.props", frontend::property_file_format::EncodeRecord("A", "1")},
-      {"two.props", frontend::property_file_format::EncodeRecord("Workbook", "C:\\Budget.tbr") +
-                        frontend::property_file_format::EncodeRecord(" sheet ", "  3 ")},
-      {"partial.props",
-       frontend::property_file_format::EncodeRecord("A", "1") +
-           frontend::property_file_format::EncodeRecord("P", "kept").substr(0, 60)},
+      {"one.props", property_file_format::EncodeRecord("A", "1")},
+      {"two.props", property_file_format::EncodeRecord("Workbook", "C:\\Budget.tbr") +
+                        property_file_format::EncodeRecord(" sheet ", "  3 ")},
+      {"partial.props", property_file_format::EncodeRecord("A", "1") +
+                            property_file_format::EncodeRecord("P", "kept").substr(0, 60)},
       {"long.props",
-       frontend::property_file_format::EncodeRecord(std::string(60, 'k'), std::string(300, 'v'))},
+       property_file_format::EncodeRecord(std::string(60, 'k'), std::string(300, 'v'))},
   };
 }
 
@@ -51,25 +51,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (brevora::core::Trim(key).empty()) return;
     app->SetProperty(path, key, value);
     Check(app->GetProperty(path, key) ==
-              brevora::core::Trim(value.substr(0, frontend::property_file_format::kValueSize)),
+              brevora::core::Trim(value.substr(0, property_file_format::kValueSize)),
           "a value set is not read back");
     const std::string after = FileBytes(path);
-    const std::size_t whole = size / frontend::property_file_format::kRecordSize *
-                              frontend::property_file_format::kRecordSize;
-    Check(after.size() == std::max(size, whole + frontend::property_file_format::kRecordSize) ||
+    const std::size_t whole =
+        size / property_file_format::kRecordSize * property_file_format::kRecordSize;
+    Check(after.size() == std::max(size, whole + property_file_format::kRecordSize) ||
               after.size() == size,
           "the file grew by other than one record");
     const auto found = PropertyFileReader(path).Find(key);
     Check(found.has_value(), "the record set is not found");
     const std::size_t at =
-        static_cast<std::size_t>(found->index) * frontend::property_file_format::kRecordSize;
-    Check(after.compare(at, frontend::property_file_format::kRecordSize,
-                        frontend::property_file_format::EncodeRecord(key, value)) == 0,
+        static_cast<std::size_t>(found->index) * property_file_format::kRecordSize;
+    Check(after.compare(at, property_file_format::kRecordSize,
+                        property_file_format::EncodeRecord(key, value)) == 0,
           "the record is not as written");
     Check(after.compare(0, at, bytes, 0, at) == 0, "bytes before the record changed");
-    if (at + frontend::property_file_format::kRecordSize < size) {
-      Check(after.compare(at + frontend::property_file_format::kRecordSize, std::string::npos,
-                          bytes, at + frontend::property_file_format::kRecordSize) == 0,
+    if (at + property_file_format::kRecordSize < size) {
+      Check(after.compare(at + property_file_format::kRecordSize, std::string::npos, bytes,
+                          at + property_file_format::kRecordSize) == 0,
             "bytes after the record changed");
     }
   });
