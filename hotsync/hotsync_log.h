@@ -10,8 +10,11 @@
 // "Info" (activity -1), "OK" (20, conduit finished), "FileError" (21), "Failed"
 // (22, conduit failed) or "Activity<n>" for any other number. Line breaks inside
 // a text continue it on lines that begin with a tab; a line break at its end is
-// dropped. Every line carries its time, so an entry's time-stamp flag, kept for
-// the sink, changes nothing in the file.
+// dropped; any other control character is written \uXXXX (as text::CpEscaped
+// writes it; the names in the texts are escaped where the texts are made), so
+// the file holds no control byte but its line ends and those tabs. The sink
+// gets the entry's text as it was given. Every line carries its time, so an entry's time-stamp
+// flag, kept for the sink, changes nothing in the file.
 #include <stdint.h>
 
 #include "hotsync/hotsync_api.h"

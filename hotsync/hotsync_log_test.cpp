@@ -52,6 +52,13 @@ TEST(HotSyncLog, EachEntryIsATimedLineWithItsActivityWord) {
       {"Tabulyn - Installed", kLogConduitDone, true, "12:03:04 OK Tabulyn - Installed\n"},
       {"two\r\nlines\nthree", 7, false, "12:03:04 Activity7 two\n\tlines\n\tthree\n"},
       {"caf\xE9", kLogText, false, "12:03:04 Info caf\xC3\xA9\n"},
+      // A control character that reached a text unescaped is written as the
+      // escaping of names writes it; backslashes stay as they are, and line
+      // breaks still continue the text.
+      {"tab\there ctl\x01 esc\x1B[2J del\x7F c1\x9D", kLogFileError, false,
+       "12:03:04 FileError tab\\u0009here ctl\\u0001 esc\\u001B[2J del\\u007F c1\\u009D\n"},
+      {"(written here as \\u and \\x codes)\r\n\x01next", kLogText, false,
+       "12:03:04 Info (written here as \\u and \\x codes)\n\t\\u0001next\n"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(FormatLogLines(LogEntry{c.text, c.activity, c.timestamp}, t), c.lines);
@@ -66,6 +73,7 @@ TEST(HotSyncLog, EntriesGoToTheOpenRunAndTheSink) {
     LogRun run(folder, "of Alice");
     EXPECT_FALSE(run.anyFailure());
     LogAddEntry("Tabulyn - sync configured to Synchronize", kLogText, 0);
+    LogAddEntry("a\x1B[2J", kLogText, 0);
     LogAddEntry("Tabulyn", kLogConduitFailed, 1);
     EXPECT_TRUE(run.anyFailure());
   }
@@ -76,10 +84,12 @@ TEST(HotSyncLog, EntriesGoToTheOpenRunAndTheSink) {
   EXPECT_EQ(Untimed(FileText(folder + "/hotsync.log")),
             "--- HotSync of Alice YYYY-MM-DD HH:MM:SS ---\n"
             "HH:MM:SS Info Tabulyn - sync configured to Synchronize\n"
+            "HH:MM:SS Info a\\u001B[2J\n"
             "HH:MM:SS Failed Tabulyn\n");
   EXPECT_EQ(sink->entries(),
             (std::vector<LogEntry>{{"before any run", kLogText, false},
                                    {"Tabulyn - sync configured to Synchronize", kLogText, false},
+                                   {"a\x1B[2J", kLogText, false},
                                    {"Tabulyn", kLogConduitFailed, true},
                                    {"after the run", kLogText, false}}));
 }
@@ -103,6 +113,15 @@ TEST(HotSyncLog, TheFileKeepsTheLastTwentyRuns) {
   EXPECT_TRUE(text.starts_with("--- HotSync run 6 "));
   EXPECT_NE(text.find("entry of run 6\n"), std::string::npos);
   EXPECT_EQ(text.find("entry of run 5\n"), std::string::npos);
+}
+
+// A heading that brings a control character is still one line: nothing of
+// it can pass for a run's heading of its own.
+TEST(HotSyncLog, AHeadingIsOneLine) {
+  const std::string folder = testing::MakeTempDir("user");
+  { LogRun run(folder, "of A\n--- HotSync B\x01"); }
+  EXPECT_EQ(Untimed(FileText(folder + "/hotsync.log")),
+            "--- HotSync of A\\u000A--- HotSync B\\u0001 YYYY-MM-DD HH:MM:SS ---\n");
 }
 
 // A log whose last line was cut short (no line end): the next run's heading

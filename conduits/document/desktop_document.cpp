@@ -118,7 +118,8 @@ CopyStep DesktopDocumentWithImages::WriteImages(HandheldDocumentDatabase& db,
   const ImageObject images = CreateImageObject(problem);
   if (!images) {
     // The text is on the handheld; without the image libraries no picture can be.
-    conduit::LogHotSync(ScrivaneProduct(), "The pictures of " + fs::FileNamePart(path()) +
+    conduit::LogHotSync(ScrivaneProduct(), "The pictures of " +
+                                               conduit::LoggedName(fs::FileNamePart(path())) +
                                                " were left out: " + problem);
     return CopyStep::Done;
   }

@@ -7,6 +7,7 @@
 
 #include "conduits/document/pictures/picture_component.h"
 #include "platform/fs/files.h"
+#include "platform/text/codepage.h"
 
 namespace brevora::scriv {
 
@@ -59,7 +60,9 @@ void* OpenComponentLibrary(std::string& problem) {
   void* library = dlopen(path.c_str(), kMode);
   if (!library) {
     const char* why = dlerror();
-    problem = why ? why : path + " can't be loaded.";
+    // The loader's text, and the path, are the system's (UTF-8): in the code
+    // page for the log's line, escaped as the lines write names.
+    problem = text::Utf8ToCpEscaped(why ? why : path + " can't be loaded.");
   }
   return library;
 }

@@ -4,7 +4,7 @@
 // pictures to write.
 //
 // CreateImageObject loads and starts the component for as long as the object
-// lives; null, with the reason in `problem`, when it can't be (the document
+// lives; null, with the reason in `problem` (code page), when it can't be (the document
 // is then written without its pictures). CaptureImageBits gives a picture's
 // bitmap file image (image_records.h); a file that can't be read as a
 // picture, and a picture whose image would need more than 256 image records,

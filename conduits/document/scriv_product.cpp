@@ -5,6 +5,7 @@
 #include "conduits/document/desktop_document.h"
 #include "conduits/document/handheld_document.h"
 #include "conduits/document/scv_reader.h"
+#include "conduits/framework/conduit_log.h"
 #include "conduits/framework/converter_bridge.h"
 #include "formats/document/database_format.h"
 #include "formats/document/scv_format.h"
@@ -48,7 +49,7 @@ class DocumentCopy : public conduit::ProductCopy {
  public:
   CopyStep LoadDesktop(const std::string& path, uint16_t version, std::string& problem) override {
     if (!CopiedVersion(version)) {
-      problem = path + ": " + kUnrecognizedVersion;
+      problem = conduit::LoggedPath(path) + ": " + kUnrecognizedVersion;
       return CopyStep::Refused;
     }
     switch (local_.OpenPath(path)) {
@@ -57,12 +58,13 @@ class DocumentCopy : public conduit::ProductCopy {
       case DesktopDocument::OpenResult::Failed:
         return CopyStep::OpenFailed;
       case DesktopDocument::OpenResult::TooLarge:
-        problem = path + ": the file is larger than a handheld document can be.";
+        problem =
+            conduit::LoggedPath(path) + ": the file is larger than a handheld document can be.";
         return CopyStep::Refused;
     }
     std::string why;
     if (!local_.ReadDocument(why)) {
-      problem = path + ": " + why;
+      problem = conduit::LoggedPath(path) + ": " + why;
       return CopyStep::Refused;
     }
     return CopyStep::Done;

@@ -1,5 +1,6 @@
 #include "conduits/framework/compare.h"
 
+#include "conduits/framework/conduit_log.h"
 #include "platform/text/case.h"
 
 namespace brevora::conduit {
@@ -9,7 +10,7 @@ enum class Decision { Keep, Drop };
 
 Decision Synchronize(FileEntry& e, const CompareSettings& s, std::vector<std::string>& log) {
   if (e.serverSync) {
-    log.push_back("Skipped workbook '" + e.name + "' because set to server sync");
+    log.push_back("Skipped workbook '" + LoggedName(e.name) + "' because set to server sync");
     return Decision::Drop;
   }
   if (e.local && e.remote) {
@@ -23,10 +24,12 @@ Decision Synchronize(FileEntry& e, const CompareSettings& s, std::vector<std::st
     if ((e.localModified && e.remoteModified) || neither) {
       if (s.prevail == 0) {
         e.remote = false;
-        log.push_back(e.name + " modified on desktop and device.  Desktop overwriting device.");
+        log.push_back(LoggedName(e.name) +
+                      " modified on desktop and device.  Desktop overwriting device.");
       } else {
         e.local = false;
-        log.push_back(e.name + " modified on desktop and device.  Device overwriting desktop.");
+        log.push_back(LoggedName(e.name) +
+                      " modified on desktop and device.  Device overwriting desktop.");
       }
       return Decision::Keep;
     }

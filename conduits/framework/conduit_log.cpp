@@ -2,9 +2,16 @@
 
 #include "conduits/framework/product.h"
 #include "hotsync/hotsync_log.h"
+#include "platform/fs/paths.h"
 #include "platform/text/codepage.h"
 
 namespace brevora::conduit {
+
+std::string LoggedName(std::string_view name) { return text::CpEscaped(name); }
+
+std::string LoggedPath(std::string_view systemPath) {
+  return text::Utf8ToCpEscaped(fs::NativePath(systemPath));
+}
 
 void LogHotSync(const Product& product, std::string_view text) {
   const std::string line = product.name + " - " + std::string(text);

@@ -7,6 +7,11 @@
 //   that a listing skipped because the code page can't hold its name.
 // RunErrors lives for one OpenConduit call: a run with refusals ends with the
 // failure line, though everything else was synchronized.
+//
+// Every name a line shows goes in through LoggedName, every path through
+// LoggedPath: handheld data and desktop names are outside input, and each is
+// written one way, so that none breaks a line, sends a control character to a
+// terminal or looks like another name.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +19,15 @@
 namespace brevora::conduit {
 
 struct Product;
+
+// A name (code page: a handheld database's, a desktop file's or folder's, a
+// category's) as the lines show it, text::CpEscaped: a name of printable
+// characters other than the backslash as it is; a control character as
+// \uXXXX and a backslash as \\.
+std::string LoggedName(std::string_view name);
+// A system path as the lines show it: '/' between its parts, as on this
+// system, and each part escaped as names are.
+std::string LoggedPath(std::string_view systemPath);
 
 void LogHotSync(const Product& product, std::string_view text);
 void LogFileError(std::string_view text);

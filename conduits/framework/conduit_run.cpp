@@ -198,12 +198,14 @@ std::optional<std::string> GetUserFolder(const Product& product, const SyncPrope
           registry::QueryValue(registry::Hive::CurrentUser, product.registryKey, "HomePath");
       if (home && home->type == registry::ValueType::String && !home->text.empty()) {
         if (home->text.size() > kMaxPath) {
-          LogHotSync(product, "The workbook path is longer than 255 characters: " + home->text);
+          LogHotSync(product,
+                     "The workbook path is longer than 255 characters: " + LoggedPath(home->text));
           return std::nullopt;
         }
         folder = home->text;
       }
-      LogHotSync(product, "Sync set to override user directory and use workbook path: " + folder);
+      LogHotSync(product, "Sync set to override user directory and use workbook path: " +
+                              LoggedPath(folder));
     }
   } catch (const AutomationError&) {
     // An unreadable registry: no override.
@@ -214,7 +216,7 @@ std::optional<std::string> GetUserFolder(const Product& product, const SyncPrope
   }
   try {
     if (!fs::FolderExists(folder)) {
-      LogHotSync(product, "Creating user workbook directory: " + folder);
+      LogHotSync(product, "Creating user workbook directory: " + LoggedPath(folder));
       fs::MakeFolder(folder);
       newDesktop = true;
     } else if (!newDesktop) {
@@ -231,7 +233,7 @@ std::optional<std::string> GetUserFolder(const Product& product, const SyncPrope
       }
     }
   } catch (const AutomationError& e) {
-    LogHotSync(product, "The folder " + folder + " can't be used: " + e.description());
+    LogHotSync(product, "The folder " + LoggedPath(folder) + " can't be used: " + e.description());
     return std::nullopt;
   }
   return folder;

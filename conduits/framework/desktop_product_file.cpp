@@ -31,13 +31,14 @@ DesktopProductFile::OpenResult DesktopProductFile::Open(const std::string& name,
 DesktopProductFile::OpenResult DesktopProductFile::OpenPath(const std::string& path) {
   Close();
   path_ = path;
+  loggedPath_ = LoggedPath(path);
   try {
     auto bytes = fs::ReadFileUpTo(path, maxBytes_);
     if (!bytes) return OpenResult::TooLarge;
     text_ = std::move(*bytes);
     lines_ = Lines(text_);
   } catch (const AutomationError&) {
-    LogFileError("Could not open " + path + "...skipping.\n");
+    LogFileError("Could not open " + loggedPath_ + "...skipping.\n");
     return OpenResult::Failed;
   }
   open_ = true;

@@ -67,6 +67,8 @@ class DesktopProductFile {
 
   bool isOpen() const { return open_; }
   const std::string& path() const { return path_; }
+  // The path as the log's lines show it (LoggedPath, conduit_log.h).
+  const std::string& loggedPath() const { return loggedPath_; }
   // The whole file as it was loaded, for a reader of its own (empty when closed).
   std::string_view text() const { return text_; }
 
@@ -99,6 +101,7 @@ class DesktopProductFile {
 
   uint64_t maxBytes_;
   std::string path_;
+  std::string loggedPath_;
   std::string text_;
   text::LineReader lines_ = Lines({});
   std::size_t line_ = 0;

@@ -35,7 +35,7 @@ bool IsConvertibleLink(const Product& product, const LinkInfo& link) {
 void LogNotConverted(const Product& product, const std::string& office,
                      const ConverterBridge* bridge) {
   const std::string why = bridge ? bridge->LastError() : std::string();
-  LogHotSync(product, "Linked file '" + office + "' could not be converted." +
+  LogHotSync(product, "Linked file '" + LoggedPath(office) + "' could not be converted." +
                           (why.empty() ? "" : " " + why));
 }
 
@@ -66,7 +66,7 @@ void FilePlan::Refuse(const std::string& name, const std::string& why) {
 
 void FilePlan::Leave(const std::string& name, const std::string& why) {
   refused_.insert(name);
-  errors_.Refuse(name + ": " + why);
+  errors_.Refuse(LoggedName(name) + ": " + why);
 }
 
 bool FilePlan::LinkedFileIsNewer(const LinkInfo& link) const {
@@ -80,8 +80,9 @@ std::string FilePlan::NameRefusal(const std::string& name, const std::string& ca
   if (IsReservedName(p, name) || main_.foreign().contains(name))
     return "another database holds this name on the handheld -- left as it is on both sides.";
   if (const auto it = entries_.find(name); it != entries_.end() && it->second.local) {
-    return "there is a file of this name in the categories " + it->second.localCategory + " and " +
-           category + " -- both were left as they are.";
+    return "there is a file of this name in the categories " +
+           LoggedName(it->second.localCategory) + " and " + LoggedName(category) +
+           " -- both were left as they are.";
   }
   return {};
 }
@@ -96,7 +97,7 @@ void FilePlan::CollectFiles(const std::string& category, const fs::FolderListing
                     : fs::ListFolder(categoryFolder, fs::ListKind::Files, p.extension,
                                      &unrepresentable);
   } catch (const AutomationError&) {
-    errors_.Refuse("The category folder " + category +
+    errors_.Refuse("The category folder " + LoggedName(category) +
                    " can't be read -- its files were left as they are.");
     return;
   }
@@ -112,7 +113,7 @@ void FilePlan::CollectFiles(const std::string& category, const fs::FolderListing
     const std::string path = fs::JoinPath(categoryFolder, name + p.extension);  // DesktopPath
     const auto header = p.classes->ReadDesktopHeader(path);
     if (!header) {
-      LogHotSync(product_, "Could not read header for:" + name);
+      LogHotSync(product_, "Could not read header for:" + LoggedName(name));
       entries_.erase(name);
       refused_.insert(name);
       errors_.Set();
@@ -123,7 +124,7 @@ void FilePlan::CollectFiles(const std::string& category, const fs::FolderListing
         IsConvertibleLink(p, *header->link)) {
       const LinkInfo& link = *header->link;
       if (!fs::FileExists(link.path)) {
-        LogHotSync(product_, "Linked file '" + link.path + "' was not found.");
+        LogHotSync(product_, "Linked file '" + LoggedPath(link.path) + "' was not found.");
       } else if (LinkedFileIsNewer(link) && BeforeChange()) {
         const auto bridge = p.classes->MakeBridge();
         converted = bridge && bridge->OfficeToDesktop(link.path, path, "1");
@@ -195,7 +196,7 @@ bool FilePlan::CopyToHandheld(FileEntry& e) {
     return false;
   }
   if (!DeleteProductDatabase(p, e.name)) {
-    LogHotSync(product_, "Could not delete workbook: " + e.name);
+    LogHotSync(product_, "Could not delete workbook: " + LoggedName(e.name));
     return false;
   }
   const auto slot = main_.categories().SlotOf(e.localCategory);
@@ -211,7 +212,7 @@ bool FilePlan::CopyToHandheld(FileEntry& e) {
     return false;
   }
   if (e.localModifiedLine && !SetModifiedFlag(path, false)) LogFileError("IO Error.");
-  LogHotSync(product_, "Copy " + e.name + " to Device.");
+  LogHotSync(product_, "Copy " + LoggedName(e.name) + " to Device.");
   return true;
 }
 
@@ -267,13 +268,14 @@ bool FilePlan::CopyToDesktop(FileEntry& e) {
       try {
         fs::SetFileDateTime(link->path, link->date);
       } catch (const AutomationError&) {
-        LogHotSync(product_, "Linked file '" + link->path + "' could not be given its link date.");
+        LogHotSync(product_, "Linked file '" + LoggedPath(link->path) +
+                                 "' could not be given its link date.");
       }
     } else {
       LogNotConverted(p, link->path, bridge.get());
     }
   }
-  LogHotSync(product_, "Copy " + e.name + " to PC.");
+  LogHotSync(product_, "Copy " + LoggedName(e.name) + " to PC.");
   return true;
 }
 
@@ -300,7 +302,7 @@ bool FilePlan::Apply() {
       }
       if (run && !e.remote && !e.remoteCategory.empty() &&
           !DeleteProductDatabase(product_, e.name)) {
-        LogHotSync(product_, "Could not delete workbook: " + e.name);
+        LogHotSync(product_, "Could not delete workbook: " + LoggedName(e.name));
         run = false;
       }
     }

@@ -143,7 +143,8 @@ bool MainDatabase::ReadHandheldList(RunErrors& errors) {
     if (info.state != 0) {
       // Damaged: whoever it belongs to, the name is left alone on both sides.
       refused_.insert(name);
-      errors.Refuse(name + ": the handheld's copy can't be read -- left as it is on both sides.");
+      errors.Refuse(LoggedName(name) +
+                    ": the handheld's copy can't be read -- left as it is on both sides.");
       continue;
     }
     if (!IsProductDatabase(p, info) || IsReservedName(p, name)) {
@@ -153,7 +154,7 @@ bool MainDatabase::ReadHandheldList(RunErrors& errors) {
     if (!IsProductFileName(p, name)) {
       refused_.insert(name);
       errors.Refuse(
-          name + ": " +
+          LoggedName(name) + ": " +
           (p.badHandheldNameText.empty()
                ? "this name can't be a desktop file name -- please rename it on the handheld."
                : p.badHandheldNameText));
@@ -162,14 +163,14 @@ bool MainDatabase::ReadHandheldList(RunErrors& errors) {
     auto db = p.classes->HandheldFor(info.version);
     if (!db) {
       refused_.insert(name);
-      errors.Refuse(name + ": database version " + std::to_string(info.version) +
+      errors.Refuse(LoggedName(name) + ": database version " + std::to_string(info.version) +
                     " is not known -- left as it is on both sides.");
       continue;
     }
     if (!db->Open(name, "") || !db->ReadState()) {
       refused_.insert(name);
       const std::string why = db->isOpen() ? db->Refusal() : std::string();
-      errors.Refuse(name + ": " +
+      errors.Refuse(LoggedName(name) + ": " +
                     (why.empty()
                          ? "the handheld's copy can't be read -- left as it is on both sides."
                          : why));

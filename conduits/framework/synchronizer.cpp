@@ -38,7 +38,7 @@ bool Synchronizer::BuildLists(const std::string& folder, const MainDatabase& mai
   try {
     folders = fs::ListFolder(folder, fs::ListKind::Folders, {}, &unrepresentable);
   } catch (const AutomationError& e) {
-    LogHotSync(product_, "The folder " + folder + " can't be read: " + e.description());
+    LogHotSync(product_, "The folder " + LoggedPath(folder) + " can't be read: " + e.description());
     return false;
   }
   // A folder whose name the code page can't hold can't be a category: logged
@@ -47,7 +47,7 @@ bool Synchronizer::BuildLists(const std::string& folder, const MainDatabase& mai
   for (const std::string& name : folders) {
     if (IsOwnFolder(product_, name)) continue;
     if (!IsCategoryName(name)) {
-      errors_.Refuse("The folder " + name +
+      errors_.Refuse("The folder " + LoggedName(name) +
                      " can't be a handheld category -- it was left as it is.");
       refusedFolders_.push_back(name);
       continue;
@@ -60,7 +60,7 @@ bool Synchronizer::BuildLists(const std::string& folder, const MainDatabase& mai
   for (const std::string& label : main.categories().labels) {
     if (label.empty()) continue;
     if (!IsCategoryName(label) || IsOwnFolder(product_, label)) {
-      errors_.Refuse("The category " + label +
+      errors_.Refuse("The category " + LoggedName(label) +
                      " can't be a desktop folder -- it was left as it is.");
       refusedLabels_.push_back(label);
       continue;
@@ -128,7 +128,7 @@ bool Synchronizer::DeleteHandheldCategory(const std::string& name, MainDatabase&
   for (const HandheldEntry& h : main.handhelds()) {
     if (!text::EqualsNoCase(h.category, name)) continue;
     if (!DeleteProductDatabase(product_, h.name)) {
-      LogHotSync(product_, "Could not delete workbook: " + h.name);
+      LogHotSync(product_, "Could not delete workbook: " + LoggedName(h.name));
       ok = false;
     }
   }
@@ -146,7 +146,8 @@ bool Synchronizer::SyncCategories(MainDatabase& main) {
       try {
         fs::MakeFolder(fs::JoinPath(folder_, e.name));
       } catch (const AutomationError& error) {
-        LogHotSync(product_, "The folder " + e.name + " can't be made: " + error.description());
+        LogHotSync(product_,
+                   "The folder " + LoggedName(e.name) + " can't be made: " + error.description());
         success_ = false;
       }
     } else if (!EmptyCategoryFolder(e.name)) {
@@ -154,7 +155,8 @@ bool Synchronizer::SyncCategories(MainDatabase& main) {
     }
     if (e.remote) {
       if (!main.categories().FindCategory(e.name)) {
-        LogHotSync(product_, "The category " + e.name + " has no room on the handheld.");
+        LogHotSync(product_,
+                   "The category " + LoggedName(e.name) + " has no room on the handheld.");
         success_ = false;
       }
     } else if (!DeleteHandheldCategory(e.name, main)) {
@@ -186,7 +188,8 @@ bool Synchronizer::SyncFiles(const MainDatabase& main, SyncMode mode, int32_t pr
     if (refusedLabel) {
       files.LeaveAlone(h.name);
     } else if (h.category.empty()) {
-      errors_.Refuse(h.name + ": its category has no name -- left as it is on both sides.");
+      errors_.Refuse(LoggedName(h.name) +
+                     ": its category has no name -- left as it is on both sides.");
       files.LeaveAlone(h.name);
     }
   }

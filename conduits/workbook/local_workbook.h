@@ -46,7 +46,8 @@ class LocalWorkbook : public conduit::DesktopProductFile, private formats::workb
  private:
   bool NextLine(std::string_view& line) override { return ReadLine(line); }
   std::size_t LineNumber() const override { return lineNumber(); }
-  const std::string& SourcePath() const override { return path(); }
+  // The path as the problems, which the log shows, name it.
+  const std::string& SourcePath() const override { return loggedPath(); }
   // Lines 1 and 2 into the header, for the layout `v8` says; false with
   // `problem` when they are not the modified flag and version.
   template <class Header>

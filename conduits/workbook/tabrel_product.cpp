@@ -54,8 +54,9 @@ std::optional<DesktopHeader> ReadWorkbookHeader(const std::string& path) {
     case DesktopProductFile::OpenResult::Failed:
       return std::nullopt;
     case DesktopProductFile::OpenResult::TooLarge:
-      conduit::LogHotSync(TabulynProduct(),
-                          path + ": the file is larger than a handheld workbook can be.");
+      conduit::LogHotSync(
+          TabulynProduct(),
+          conduit::LoggedPath(path) + ": the file is larger than a handheld workbook can be.");
       return std::nullopt;
   }
   const auto lines = file.ReadModifiedLines();

@@ -43,7 +43,8 @@ std::string CheckNames(const HeaderCommon& h) {
     if (a.empty()) continue;
     for (std::size_t j = i + 1; j < h.names.size(); ++j) {
       if (text::EqualsNoCase(a, StoredName(h.names[j]))) {
-        return "the sheet names '" + h.names[i] + "' and '" + h.names[j] +
+        return "the sheet names '" + conduit::LoggedName(h.names[i]) + "' and '" +
+               conduit::LoggedName(h.names[j]) +
                "' are the same in their first 15 characters; please rename one of them.";
       }
     }
@@ -57,10 +58,11 @@ std::string CheckHeaderTexts(const HeaderCommon& h, const std::string& linkPath)
     return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
   };
   for (const std::string& name : h.names) {
-    if (bad(name)) return "the sheet name '" + name + "' holds a line break.";
+    if (bad(name)) return "the sheet name '" + conduit::LoggedName(name) + "' holds a line break.";
   }
   for (const BlockStyle& style : h.styles) {
-    if (bad(style.name)) return "the style name '" + style.name + "' holds a line break.";
+    if (bad(style.name))
+      return "the style name '" + conduit::LoggedName(style.name) + "' holds a line break.";
   }
   if (bad(linkPath)) return "the linked file's path holds a line break.";
   // The currency line is the two characters in quotes, read up to the next
@@ -97,7 +99,7 @@ CopyStep WorkbookCopy::LoadDesktop(const std::string& path, uint16_t version,
     case DesktopProductFile::OpenResult::Failed:
       return CopyStep::OpenFailed;
     case DesktopProductFile::OpenResult::TooLarge:
-      problem = path + ": the file is larger than a handheld workbook can be.";
+      problem = conduit::LoggedPath(path) + ": the file is larger than a handheld workbook can be.";
       return CopyStep::Refused;
   }
   bool modified = false;
@@ -108,7 +110,7 @@ CopyStep WorkbookCopy::LoadDesktop(const std::string& path, uint16_t version,
     header_.Fill(older_);
   }
   if (std::string names = CheckNames(header_); !names.empty()) {
-    problem = path + ": " + names;
+    problem = file->loggedPath() + ": " + names;
     return CopyStep::Refused;
   }
   const bool comma = file->form() == CellForm::Comma;
@@ -121,24 +123,24 @@ CopyStep WorkbookCopy::LoadDesktop(const std::string& path, uint16_t version,
     if (read == LocalWorkbook::CellRead::End) break;
     if (read == LocalWorkbook::CellRead::Bad) return CopyStep::Refused;
     if (std::min<int64_t>(cell.sheet, static_cast<int64_t>(header_.names.size())) > firstEmpty) {
-      problem = path + ", line " + std::to_string(file->lineNumber()) + ": the cell at " +
-                CellPlace(cell) +
+      problem = file->loggedPath() + ", line " + std::to_string(file->lineNumber()) +
+                ": the cell at " + CellPlace(cell) +
                 " is beyond the named sheets; the handheld would put it on another sheet.";
       return CopyStep::Refused;
     }
     if (comma) cell.format = ToTabFormat(cell.format);
     if (remap) RemapFormat2(cell);
     if (std::string texts = CheckTexts(cell, CellTarget::HandheldTab); !texts.empty()) {
-      problem = path + ", line " + std::to_string(file->lineNumber()) + ": " + texts;
+      problem = file->loggedPath() + ", line " + std::to_string(file->lineNumber()) + ": " + texts;
       return CopyStep::Refused;
     }
     if (FormatCell(cell, CellForm::Tab).size() > kMaxRecordText) {
-      problem = path + ", line " + std::to_string(file->lineNumber()) + ": the cell at " +
-                CellPlace(cell) + " is too long for the handheld.";
+      problem = file->loggedPath() + ", line " + std::to_string(file->lineNumber()) +
+                ": the cell at " + CellPlace(cell) + " is too long for the handheld.";
       return CopyStep::Refused;
     }
     if (cells_.size() == kMaxRecords) {
-      problem = path + ": more cells than a handheld workbook holds (65535).";
+      problem = file->loggedPath() + ": more cells than a handheld workbook holds (65535).";
       return CopyStep::Refused;
     }
     cells_.push_back(std::move(cell));

@@ -238,7 +238,7 @@ void SaveSyncAction(const ConduitsRun& run, const ConduitRegistration& conduit,
 // synchronize with an alternate desktop this run owed it stays owed.
 void SkipConduit(ConduitsRun& run, const ConduitRegistration& conduit, SyncAction action,
                  bool alternate, const std::string& why) {
-  LogAddEntry((conduit.name + " - " + why).c_str(), kLogConduitFailed, 0);
+  LogAddEntry((text::CpEscaped(conduit.name) + " - " + why).c_str(), kLogConduitFailed, 0);
   Fail(run.err, conduit.name + ": " + why);
   if (alternate && !action.alternateDesktop) {
     action.alternateDesktop = true;
@@ -269,7 +269,7 @@ bool CallConduit(ConduitsRun& run, const ConduitRegistration& conduit,
     library.openConduit(nullptr, &properties);
   } catch (...) {
     threw = true;
-    LogAddEntry((conduit.name + " - the conduit ended with an exception.").c_str(),
+    LogAddEntry((text::CpEscaped(conduit.name) + " - the conduit ended with an exception.").c_str(),
                 kLogConduitFailed, 0);
   }
   run.session.CloseLeftOpen();
@@ -302,9 +302,10 @@ void RunConduit(ConduitsRun& run, const ConduitRegistration& conduit) {
   const auto library = ConduitLibrary::Load(fs::NativePath(conduit.library), error);
   const std::string folder = fs::JoinPath(run.userFolder, conduit.directory) + "/";
   if (!library || folder.size() >= kConduitPathSize) {
-    SkipConduit(run, conduit, action, alternate,
-                library ? "its folder's path is too long: " + folder
-                        : "it could not be loaded: " + text::Utf8ToCp(error));
+    SkipConduit(
+        run, conduit, action, alternate,
+        library ? "its folder's path is too long: " + text::Utf8ToCpEscaped(fs::NativePath(folder))
+                : "it could not be loaded: " + text::Utf8ToCpEscaped(error));
     return;
   }
   const int32_t type = SyncTypeFor(action, alternate);
@@ -393,7 +394,8 @@ int Sync(const SyncOptions& options, std::FILE* err) {
     bool conduitFailed = false;
     std::string logPath;
     {
-      LogRun log(userFolder, "of " + user.name);
+      // The user's name as the lines write names (text::CpEscaped).
+      LogRun log(userFolder, "of " + text::CpEscaped(user.name));
       logPath = log.path();
       ConduitsRun run{session, user, userFolder, sameDesktop, err};
       RunConduits(run, options, identity, desktop);

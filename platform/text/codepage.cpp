@@ -104,10 +104,24 @@ void AppendEscape(std::string& out, char kind, int digits, char32_t value) {
     out.push_back(kHex[(value >> shift) & 0xF]);
 }
 
-// C0 and C1 controls and DEL: bytes of the code page that show nothing.
-bool IsControl(char32_t ch) { return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F); }
+// Appends `ch` as a line a person reads shows it: its code-page byte, or an
+// escape (see Utf8ToCpEscaped). The one rule of both escaped forms.
+void AppendShown(std::string& out, char32_t ch) {
+  const std::optional<unsigned char> byte = UnicodeToCp(ch);
+  if (ch == '\\') {
+    out += "\\\\";
+  } else if (byte && !IsControlCharacter(ch)) {
+    out.push_back(static_cast<char>(*byte));
+  } else if (ch > 0xFFFF) {
+    AppendEscape(out, 'U', 8, ch);
+  } else {
+    AppendEscape(out, 'u', 4, ch);
+  }
+}
 
 }  // namespace
+
+bool IsControlCharacter(char32_t ch) { return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F); }
 
 char32_t CpToUnicode(unsigned char byte) {
   if (byte >= 0x80 && byte <= 0x9F) return kHigh[byte - 0x80];
@@ -145,23 +159,20 @@ std::string Utf8ToCpEscaped(std::string_view utf8) {
   size_t pos = 0;
   while (pos < utf8.size()) {
     const size_t start = pos;
-    const std::optional<char32_t> ch = DecodeOne(utf8, pos);
-    if (!ch) {
-      for (size_t i = start; i < pos; ++i)
-        AppendEscape(out, 'x', 2, static_cast<unsigned char>(utf8[i]));
+    if (const std::optional<char32_t> ch = DecodeOne(utf8, pos)) {
+      AppendShown(out, *ch);
       continue;
     }
-    const std::optional<unsigned char> byte = UnicodeToCp(*ch);
-    if (*ch == '\\') {
-      out += "\\\\";
-    } else if (byte && !IsControl(*ch)) {
-      out.push_back(static_cast<char>(*byte));
-    } else if (*ch > 0xFFFF) {
-      AppendEscape(out, 'U', 8, *ch);
-    } else {
-      AppendEscape(out, 'u', 4, *ch);
-    }
+    for (size_t i = start; i < pos; ++i)
+      AppendEscape(out, 'x', 2, static_cast<unsigned char>(utf8[i]));
   }
+  return out;
+}
+
+std::string CpEscaped(std::string_view cp) {
+  std::string out;
+  out.reserve(cp.size());
+  for (const char c : cp) AppendShown(out, CpToUnicode(static_cast<unsigned char>(c)));
   return out;
 }
 

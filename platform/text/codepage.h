@@ -28,6 +28,13 @@ std::optional<std::string> Utf8ToCpExact(std::string_view utf8);
 // \xXX (hex digits in upper case), and a backslash \\, so that no two texts
 // look alike; every other character is its code-page byte.
 std::string Utf8ToCpEscaped(std::string_view utf8);
+// The same for code-page text (a name from the handheld, a desktop name after
+// its conversion): each character by the rule above, so that CpEscaped(cp)
+// equals Utf8ToCpEscaped(CpToUtf8(cp)). A text of printable characters other
+// than the backslash is its own escaped form.
+std::string CpEscaped(std::string_view cp);
+// C0 and C1 controls and DEL: characters that show nothing in a line.
+bool IsControlCharacter(char32_t ch);
 // True when every byte of `s` is ASCII, the same in the code page and in UTF-8.
 bool IsAscii(std::string_view s);
 // True when `utf8` is well-formed UTF-8 (no overlong forms, surrogates or values

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace brevora::text {
 namespace {
@@ -96,6 +99,23 @@ TEST(Codepage, EscapedTextsNeverLookAlike) {
   for (const auto& c : cases) {
     EXPECT_EQ(Utf8ToCpEscaped(c.utf8), c.escaped) << c.utf8;
     EXPECT_TRUE(seen.insert(Utf8ToCpEscaped(c.utf8)).second) << c.utf8;
+  }
+}
+
+// Code-page text is escaped by the same rule as its UTF-8 form: every byte on
+// its own and in texts, and what the rule keeps as it is.
+TEST(Codepage, CodePageTextIsEscapedAsItsUtf8Form) {
+  std::vector<std::string> texts = {
+      "",         "Plan",      "caf\xE9 \x80", "back\\slash", "\\u0041",     "tab\there",
+      "ctl\x01x", "new\nline", "esc\x1B[31m",  "c1\x9D\x81",  "\xE6\x97\xA5"};
+  for (int b = 0; b < 256; ++b) texts.emplace_back(1, static_cast<char>(b));
+  for (const std::string& cp : texts) {
+    EXPECT_EQ(CpEscaped(cp), Utf8ToCpEscaped(CpToUtf8(cp))) << cp;
+    const bool plain = std::none_of(cp.begin(), cp.end(), [](char c) {
+      const char32_t ch = CpToUnicode(static_cast<unsigned char>(c));
+      return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F) || ch == '\\';
+    });
+    EXPECT_EQ(CpEscaped(cp) == cp, plain) << cp;
   }
 }
 

@@ -89,25 +89,25 @@ std::optional<DesktopHeader> ParseHeader(std::string_view text, const std::strin
   std::string_view line;
   const auto flag = NextLine(text, line) ? conduit::ParseModifiedLine(line) : std::nullopt;
   if (!flag) {
-    problem = path + ", line 1: not a modified line.";
+    problem = conduit::LoggedPath(path) + ", line 1: not a modified line.";
     return std::nullopt;
   }
   header.modified = *flag;
   const auto version = NextLine(text, line) ? Number<uint16_t>(line) : std::nullopt;
   if (!version || *version < 1 || *version > kCurrentVersion) {
-    problem = path + ", line 2: not a version of this format.";
+    problem = conduit::LoggedPath(path) + ", line 2: not a version of this format.";
     return std::nullopt;
   }
   header.version = *version;
   const auto link = NextLine(text, linkLine) ? ParseLink(linkLine) : std::nullopt;
   if (!link) {
-    problem = path + ", line 3: not a link line.";
+    problem = conduit::LoggedPath(path) + ", line 3: not a link line.";
     return std::nullopt;
   }
   header.link = *link;
   // The record, line 3 and the body joined by a line end, must fit the handheld.
   if (linkLine.size() + 1 + text.size() > kMaxRecord) {
-    problem = path + ": the text is too long for the handheld.";
+    problem = conduit::LoggedPath(path) + ": the text is too long for the handheld.";
     return std::nullopt;
   }
   body = text;
@@ -143,7 +143,7 @@ class TextCopy : public conduit::ProductCopy {
   CopyStep LoadDesktop(const std::string& path, uint16_t, std::string& problem) override {
     const auto text = ReadText(path);
     if (!text) {
-      conduit::LogFileError("Could not open " + path + "...skipping.\n");
+      conduit::LogFileError("Could not open " + conduit::LoggedPath(path) + "...skipping.\n");
       return CopyStep::OpenFailed;
     }
     auto parsed = ParseFile(*text, path, problem);
@@ -153,7 +153,8 @@ class TextCopy : public conduit::ProductCopy {
     if (const std::size_t nul = text->find('\0'); nul != std::string::npos) {
       const auto line =
           std::count(text->begin(), text->begin() + static_cast<std::ptrdiff_t>(nul), '\n') + 1;
-      problem = path + ", line " + std::to_string(line) + ": a NUL byte in the text.";
+      problem = conduit::LoggedPath(path) + ", line " + std::to_string(line) +
+                ": a NUL byte in the text.";
       return CopyStep::Refused;
     }
     file_ = std::move(*parsed);

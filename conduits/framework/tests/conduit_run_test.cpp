@@ -237,8 +237,8 @@ TEST_F(Runs, NamesTheCodePageCantHoldAreLoggedAndLeftAlone) {
   // name, in a folder name, and in a category the handheld removed (whose
   // folder the run empties); beside them a file that synchronizes. Each name
   // is logged so that it can be told from any other: what the code page
-  // lacks as \u or \x codes, and a backslash of the name doubled (the look-
-  // alike names that the code page holds are refused for what they are).
+  // lacks as \u or \x codes, and a backslash of the name doubled, in every
+  // line (the names the code page holds are refused by the name rule).
   const std::string japanese = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E";
   const std::string chinese = "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97";
   const std::string why =
@@ -259,7 +259,7 @@ TEST_F(Runs, NamesTheCodePageCantHoldAreLoggedAndLeftAlone) {
        "TextTest - Plan\\xFFB" + why},
       {kSyncTypeSynchronize, "Business", "\xE6\x97\xA5\\x41", "TextTest - \\u65E5\\\\x41" + why},
       {kSyncTypeSynchronize, "Business", "\\u65E5",
-       "TextTest - \\u65E5: this name can't be a handheld database name -- left as it is."},
+       "TextTest - \\\\u65E5: this name can't be a handheld database name -- left as it is."},
       {kSyncTypeDesktopOverwrites, "Personal", "caf\xC3\xA9 \xE2\x98\x95",
        "TextTest - caf\xE9 \\u2615" + why},
       {kSyncTypeSynchronize,
@@ -267,7 +267,7 @@ TEST_F(Runs, NamesTheCodePageCantHoldAreLoggedAndLeftAlone) {
        "avel",
        "Plan", "TextTest - The folder Tr\\xFFavel" + why},
       {kSyncTypeSynchronize, "Tr\\xFFavel", "Plan",
-       "TextTest - The folder Tr\\xFFavel can't be a handheld category -- it was left as it is."},
+       "TextTest - The folder Tr\\\\xFFavel can't be a handheld category -- it was left as it is."},
       {kSyncTypeHandheldOverwrites, "Work", japanese, "TextTest - \\u65E5\\u672C\\u8A9E" + why},
   };
   for (const Case& c : cases) {

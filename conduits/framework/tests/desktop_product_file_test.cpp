@@ -99,6 +99,14 @@ TEST_F(LocalFile, AFileThatDoesNotOpenIsLoggedAndABigOneIsNotRead) {
   EXPECT_EQ(LogTexts(), std::vector<std::string>{"Could not open " + missing + "...skipping.\n"});
   EXPECT_EQ(LogActivities(), std::vector<int32_t>{kLogFileError});
   ClearLog();
+  // A path is shown with '/' between its parts, and escaped as names are.
+  const std::string folder = brevora::testing::TempHome() + "/Unfiled";
+  EXPECT_EQ(file.OpenPath(folder + "\\Esc\x1B[2J new\nline\x9D.ttx"),
+            DesktopProductFile::OpenResult::Failed);
+  EXPECT_EQ(LogTexts(), std::vector<std::string>{"Could not open " + folder +
+                                                 "/Esc\\u001B[2J new\\u000Aline\\u009D.ttx"
+                                                 "...skipping.\n"});
+  ClearLog();
   DesktopProductFile small(10);
   EXPECT_EQ(small.OpenPath(Put("big.ttx", std::string(11, 'x'))),
             DesktopProductFile::OpenResult::TooLarge);

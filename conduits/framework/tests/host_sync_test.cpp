@@ -24,6 +24,7 @@
 #include "hotsync/run_lock.h"
 #include "hotsync/user_list.h"
 #include "platform/registry/registry.h"
+#include "platform/text/codepage.h"
 #include "platform/windows/window_directory.h"
 #include "testing/handheld_folder.h"
 #include "testing/small_disk.h"
@@ -557,6 +558,32 @@ TEST_F(Host, AUserTheUserListCantTakeIsRefusedBeforeAnythingIsWritten) {
   EXPECT_EQ(hotsync::ReadIdentity(device)->userName, longest);
 }
 
+// The run's heading names its user as the lines name files: a backslash
+// doubled, a control character the user list takes (a C1 one) as its escape.
+TEST_F(Host, TheHeadingNamesTheUserAsLinesNameFiles) {
+  const struct {
+    std::string user;
+    std::string heading;
+  } cases[] = {
+      {"Back\\slash", "--- HotSync of Back\\\\slash <date> ---"},
+      {"C1\xC2\x9D", "--- HotSync of C1\\u009D <date> ---"},
+  };
+  int handhelds = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.heading);
+    const std::string device =
+        brevora::testing::MakeTempDir("handheld " + std::to_string(++handhelds));
+    const HostResult r = RunHotSync({"sync", "--device", device, "--user", c.user});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string folder = brevora::testing::TempHome() + "/HotSync/" +
+                               text::CpToUtf8(hotsync::ReadUsers().back().directory);
+    std::ifstream in(folder + "/hotsync.log", std::ios::binary);
+    const std::string log =
+        conduit::testing::Untimed(std::string(std::istreambuf_iterator<char>(in), {}));
+    EXPECT_EQ(log.substr(0, log.find('\n')), c.heading) << log;
+  }
+}
+
 // A full disk on the desktop, in the three ways it can meet a HotSync: the
 // conduit can't copy a file to the PC (it logs "Out of Disk Space on PC." and
 // fails), the host can't save what the run changed of its own state (here
@@ -661,6 +688,10 @@ TEST_F(Host, AConduitThatCantRunIsLoggedAsFailedAndTheStatusSaysSo) {
       {{"Gone", "/nonexistent/libgone.so", "gone", "Gone"},
        "it could not be loaded: /nonexistent/libgone.so: cannot open shared object file: No such "
        "file or directory"},
+      // The loader's text names the library as a line names a path.
+      {{"Lost", "/nonexistent/lib\x1B[2Jlost\n.so", "lost", "Lost"},
+       "it could not be loaded: /nonexistent/lib\\u001B[2Jlost\\u000A.so: cannot open shared "
+       "object file: No such file or directory"},
       {{"Deep", plugin, deep, "Deep"},
        "its folder's path is too long: " + userFolder_ + deep + "/"},
   };

@@ -199,7 +199,7 @@ TEST_F(Sync, WhatCantCrossIsLeftAloneOnBothSides) {
        "quote."},
       {"a line break in a sheet name", std::nullopt,
        testing::WorkbookDatabase("Book", 9, brokenName, {}),
-       "the handheld's copy: the sheet name 'Two\nlines' holds a line break."},
+       "the handheld's copy: the sheet name 'Two\\u000Alines' holds a line break."},
       {"a line break in the currency", std::nullopt,
        testing::WorkbookDatabase("Book", 9, brokenCurrency, {}),
        "the handheld's copy: the currency holds a line break."},

@@ -1,0 +1,136 @@
+// A HotSync of the example over names that are outside input, with the real
+// programs on a fresh home and without a display: handheld databases of both
+// conduits named with a line break, a control character and ESC, and desktop
+// files of both conduits named with a tab, a control character, a line break
+// and a backslash. The names are refused: the run ends with 3 and leaves every
+// file of both sides as it was, and its log holds no control byte but its line
+// ends and the tabs that begin continuation lines, each name whole in a line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "testing/handheld_folder.h"
+#include "testing/spawn.h"
+#include "testing/temp_home.h"
+
+namespace brevora::journey {
+namespace {
+
+namespace fsys = std::filesystem;
+
+std::string FileText(const fsys::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// `program` with `args` on the test's home, without a display; its exit status.
+int RunWithoutDisplay(const std::string& program, const std::vector<std::string>& args,
+                      std::string& err) {
+  const std::string folder = testing::MakeTempDir("run");
+  std::vector<std::string> line = {"-u", "DISPLAY",         "-u",   "WAYLAND_DISPLAY",
+                                   "-u", "QT_QPA_PLATFORM", program};
+  line.insert(line.end(), args.begin(), args.end());
+  const int status =
+      testing::SpawnAndWait("env", line, {"/dev/null", folder + "/out", folder + "/err"});
+  err = FileText(folder + "/err");
+  return status;
+}
+
+// Every file under `folder` but the HotSync log, by its path in it: its bytes.
+std::map<std::string, std::string> Files(const fsys::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fsys::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file() && entry.path().filename() != "hotsync.log")
+      files[fsys::relative(entry.path(), folder).string()] = FileText(entry.path());
+  }
+  return files;
+}
+
+TEST(HostileNames, AreRefusedAndLoggedEachWholeInALineWithNoControlByte) {
+  const fsys::path user = fsys::path(testing::TempHome()) / "hotsync" / "Example";
+  const std::string device = testing::MakeTempDir("handheld");
+  const std::vector<std::string> sync = {"sync", "--device", device, "--user", "Example"};
+  std::string err;
+  // The first run sets up the example (no display to show the window on).
+  ASSERT_EQ(RunWithoutDisplay(BREVORA_PROGRAM, {}, err), 2) << err;
+  ASSERT_EQ(RunWithoutDisplay(HOTSYNC_PROGRAM, sync, err), 0) << err;
+
+  struct Side {
+    const char* conduit;
+    const char* folder;
+    const char* extension;
+    std::string desktopFile;  // a file of the example, in Business
+    std::string database;     // its database
+  };
+  const Side sides[] = {
+      {"Tabulyn", "tabrel", ".tbr", "Budget.tbr", "Budget"},
+      {"Scrivane", "scriv", ".scv", "Meeting Notes.scv", "Meeting Notes"},
+  };
+  // Names as they are, and as a line writes them.
+  const std::vector<std::pair<std::string, std::string>> databases = {
+      {"Ev\nil 10:00:00 OK Tabulyn", "Ev\\u000Ail 10:00:00 OK Tabulyn"},
+      {"Ct\x01rl\\x", "Ct\\u0001rl\\\\x"},
+      {"Esc\x1B[2Jape", "Esc\\u001B[2Jape"},
+  };
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"tab\there", "tab\\u0009here"},
+      {"ctl\x01x", "ctl\\u0001x"},
+      {"new\nline", "new\\u000Aline"},
+      {"back\\slash", "back\\\\slash"},
+  };
+  for (const Side& side : sides) {
+    const fsys::path business = user / side.folder / "Business";
+    const std::string bytes = FileText(business / side.desktopFile);
+    ASSERT_FALSE(bytes.empty()) << side.desktopFile;
+    for (const auto& [name, shown] : files)
+      std::ofstream(business / (name + side.extension), std::ios::binary) << bytes;
+    auto db = testing::GetDatabase(device, side.database);
+    ASSERT_TRUE(db) << side.database;
+    for (const auto& [name, shown] : databases) {
+      // The product's own kind of database, of a name for each conduit.
+      db->name = name + side.conduit[0];
+      testing::PutDatabase(device, *db);
+    }
+  }
+  const auto desktopBefore = Files(user);
+  const auto deviceBefore = Files(device);
+
+  ASSERT_EQ(RunWithoutDisplay(HOTSYNC_PROGRAM, sync, err), 3) << err;
+  EXPECT_EQ(Files(user), desktopBefore);
+  EXPECT_EQ(Files(device), deviceBefore);
+
+  const std::string log = FileText(user / "hotsync.log");
+  for (std::size_t i = 0; i < log.size(); ++i) {
+    const auto b = static_cast<unsigned char>(log[i]);
+    const bool continuation = b == '\t' && i > 0 && log[i - 1] == '\n';
+    EXPECT_TRUE((b >= 0x20 && b != 0x7F) || b == '\n' || continuation)
+        << "byte " << int(b) << " at " << i << " of\n"
+        << log;
+  }
+  std::vector<std::string> lines;
+  std::istringstream in(log.substr(log.rfind("--- HotSync ")));
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const auto logged = [&](const std::string& start) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+      return line.find(start) != std::string::npos;
+    });
+  };
+  for (const Side& side : sides) {
+    const std::string conduit = std::string(" Info ") + side.conduit + " - ";
+    for (const auto& [name, shown] : files)
+      EXPECT_TRUE(logged(conduit + shown + ": ")) << conduit + shown << "\n" << log;
+    for (const auto& [name, shown] : databases)
+      EXPECT_TRUE(logged(conduit + shown + side.conduit[0] + ": ")) << shown << "\n" << log;
+    EXPECT_TRUE(logged(std::string(" Failed ") + side.conduit)) << log;
+  }
+}
+
+}  // namespace
+}  // namespace brevora::journey
