@@ -84,6 +84,19 @@ TEST(PalmDesktop, OneSeparatorBetweenRootAndUserFolder) {
   }
 }
 
+// A root recorded by the data folder's variable (as the first run records
+// it) is the folder in the data folder of the moment.
+TEST(PalmDesktop, ARootRecordedByTheDataFolderIsTheDataFoldersOwn) {
+  const std::string folder = test::SeedPalmDesktop(test::PalmFolder());
+  registry::SetValue(Hive::CurrentUser, std::string(test::kUsRoboticsKey) + "\\Core", "Path",
+                     registry::Value::ExpandString("%BREVORA_DATA%/Palm"));
+  test::AddPalmUser(42, "Smith J", "SmithJ");
+  auto palm = MakeRef<PalmDesktop>();
+  ASSERT_EQ(palm->GetUsers()->Count(), 1);
+  EXPECT_EQ(palm->GetUsers()->Item(1)->Path(), folder + "\\SmithJ");
+  EXPECT_EQ(palm->HotSyncHome(), folder + "\\");
+}
+
 TEST(PalmDesktop, ARootFolderLongerThanTheOldBufferStillFormsTheWholePath) {
   std::string folder = testing::TempHome() + "/";
   while (folder.size() < 300) folder += "a-rather-long-folder-name/";

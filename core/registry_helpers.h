@@ -18,7 +18,9 @@
 namespace brevora::core {
 
 // The string value `valueName` of `keyPath` under `root` (HKEY_CURRENT_USER by
-// default). String and expandable-string values are read as stored (no expansion).
+// default). String values are read as stored, expandable-string values as the
+// registry gives them (the data folder in place of %BREVORA_DATA%, nothing else
+// expanded).
 std::string GetRegistryString(std::string_view keyPath, std::string_view valueName,
                               registry::Hive root = registry::Hive::CurrentUser);
 

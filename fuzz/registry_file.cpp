@@ -1,8 +1,10 @@
 // Fuzzes the registry where it meets files, through its own calls and a
 // private BREVORA_HOME:
 //   - the input as the file of the HKEY_CURRENT_USER hive, read by ReadHive:
-//     refused only with 32759; once read, a write to the hive keeps everything
-//     the file held and leaves a file that reads back;
+//     refused only with 32759; once read, every value QueryValue gives is the
+//     one stored, an expandable string's text with no %BREVORA_DATA% left in
+//     it (and as stored when it holds no '%'); a write to the hive keeps
+//     everything the file held and leaves a file that reads back;
 //   - the input given to ImportRegedit: refused only with 32759 and then with
 //     nothing applied (no hive file written); else every hive file reads back
 //     as the parsed text applied to an empty hive.
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -21,10 +24,12 @@
 #include "fuzz/fuzz_target.h"
 #include "fuzz/registry_support.h"
 #include "platform/fs/paths.h"
+#include "platform/registry/data_folder.h"
 #include "platform/registry/hive_store.h"
 #include "platform/registry/key_tree.h"
 #include "platform/registry/regedit_format.h"
 #include "platform/registry/registry.h"
+#include "platform/text/case.h"
 
 namespace brevora::fuzz {
 namespace {
@@ -53,6 +58,37 @@ bool HiveFileExists(Hive hive) {
   return stat(HiveFile(hive).c_str(), &st) == 0;
 }
 
+// Every value below `node` (at `path`) as QueryValue gives it.
+void CheckQueries(const KeyNode& tree, const KeyNode& node, std::vector<std::string>& path) {
+  std::string key;
+  for (const std::string& part : path) key += part + "\\";
+  for (const auto& entry : node.values) {
+    const std::string& name = entry.first;
+    // The value a lookup by these names finds (names are compared without case).
+    const KeyNode* found = registry::FindKey(tree, path);
+    const registry::Value* stored = found ? found->FindValue(name) : nullptr;
+    std::optional<registry::Value> read;
+    Must("querying a value that was read",
+         [&] { read = registry::QueryValue(Hive::CurrentUser, key, name); });
+    Check(read.has_value() == (stored != nullptr), "a value read back missing");
+    if (!stored) continue;
+    Check(read->type == stored->type, "a value read back of another type");
+    if (stored->type != registry::ValueType::ExpandString) {
+      Check(*read == *stored, "a value read back changed");
+      continue;
+    }
+    Check(text::UCase(read->text).find(registry::kDataFolderVariable) == std::string::npos,
+          "the data folder's variable left in an expanded text");
+    if (stored->text.find('%') == std::string::npos)
+      Check(read->text == stored->text, "an expandable text without a variable changed");
+  }
+  for (const KeyNode& child : node.children) {
+    path.push_back(child.name);
+    CheckQueries(tree, child, path);
+    path.pop_back();
+  }
+}
+
 void HiveFileRoundTrip(std::string_view text) {
   RemoveHives();
   {
@@ -63,6 +99,8 @@ void HiveFileRoundTrip(std::string_view text) {
   std::shared_ptr<const KeyNode> tree;
   if (!Accepts(registry::kRegistryError, [&] { tree = registry::ReadHive(Hive::CurrentUser); }))
     return;
+  std::vector<std::string> path;
+  CheckQueries(*tree, *tree, path);
 
   const registry::Value mark = registry::Value::DWord(1);
   Must("a write to a hive that was read",
@@ -98,7 +136,19 @@ void ImportRoundTrip(std::string_view text) {
 
 }  // namespace
 
-std::vector<Seed> Seeds(const std::string&) { return RegeditSeeds(); }
+std::vector<Seed> Seeds(const std::string&) {
+  std::vector<Seed> seeds = RegeditSeeds();
+  // The HotSync folder as the first run records it, by the data folder's
+  // variable, and texts that hold it among other '%'.
+  KeyNode user = EmptyHive(Hive::CurrentUser);
+  KeyNode& core =
+      registry::FindOrCreateKey(user, {"Software", "Palm Computing", "Pilot Desktop", "Core"});
+  core.SetValue("Path", registry::Value::ExpandString("%BREVORA_DATA%/hotsync"));
+  core.SetValue("Mixed", registry::Value::ExpandString("%%brevora_data%%HOME%%BREVORA_DATA"));
+  core.SetValue("Plain", registry::Value::String("%BREVORA_DATA%/hotsync"));
+  seeds.push_back({"data_folder.reg", registry::WriteRegedit(user, Hive::CurrentUser)});
+  return seeds;
+}
 
 }  // namespace brevora::fuzz
 

@@ -11,6 +11,7 @@
 #include "core/module_state.h"
 #include "document/document.h"
 #include "frontend/tabrel_pc.h"
+#include "hotsync/root_record.h"
 #include "platform/error/error.h"
 #include "platform/error/runtime_errors.h"
 #include "platform/fs/files.h"
@@ -187,20 +188,20 @@ std::optional<std::string> InstallExampleIfNeeded() {
   const std::string data = fs::DataDir();
   const fs::FolderLock lock(data);
   fs::TempFolder::RemoveLeftovers(Staging(data));
+  hotsync::UpdateRecordedRootDirectory();
   if (!NeedsExample()) return std::nullopt;
   return InstallExample();
 }
 
 std::string InstallExample() {
   const std::string data = fs::DataDir();
-  const std::string root = fs::JoinPath(data, "hotsync");
+  const std::string root = hotsync::ExampleRootDirectory();
   if (!std::filesystem::exists(fs::NativePath(root))) MakeExampleFolder(data, root);
   for (const char* product : {"Tabulyn", "Scrivane", "Slidora"}) {
     registry::SetValue(Hive::CurrentUser, std::string("Software\\Orvanex\\") + product, "Version",
                        registry::Value::String("1.0"));
   }
-  registry::SetValue(Hive::CurrentUser, std::string(kPalmKeys[1]) + "\\Core", "Path",
-                     registry::Value::String(root));
+  hotsync::RecordRootDirectory(root);
   return root;
 }
 

@@ -2,9 +2,10 @@
 // The example a first run of brevora installs, so that a new user sees the
 // window with users, categories and files on a machine that has neither Palm
 // Desktop nor the phone suite: the three products marked installed, a HotSync
-// root <DataDir>/hotsync (registered as Palm Desktop's "Core" "Path") with user
-// 1 "Example", and in each file mode the categories "Unfiled" and "Business"
-// with a file each, written by the project's own writers.
+// root <DataDir>/hotsync (registered as Palm Desktop's "Core" "Path", by the
+// data folder's variable: see hotsync/root_record.h) with user 1 "Example",
+// and in each file mode the categories "Unfiled" and "Business" with a file
+// each, written by the project's own writers.
 //
 // The folder is built beside its place under a temporary name and renamed in
 // only when complete; a failed set-up leaves nothing behind, and one killed
@@ -25,8 +26,10 @@ inline constexpr const char* kWelcomeNames[3] = {"Welcome Workbook", "Welcome Do
 
 // The set-up of a program's start: under the lock of the data folder (two
 // programs started at once set up one example), removes what a set-up killed
-// midway left, then installs the example when NeedsExample(). The HotSync root
-// when it was installed now, nothing when it was not needed. Errors raise.
+// midway left, records a HotSync root that an earlier build recorded as a
+// plain path again to follow the data folder (UpdateRecordedRootDirectory),
+// then installs the example when NeedsExample(). The HotSync root when it was
+// installed now, nothing when it was not needed. Errors raise.
 std::optional<std::string> InstallExampleIfNeeded();
 
 // True when neither Palm Desktop's keys nor the phone suite's are there.

@@ -121,6 +121,28 @@ TEST(ExampleSetup, AHomeWithAccentsGetsTheExampleToo) {
       std::filesystem::exists(home + "/hotsync/Example/tabrel/Unfiled/Welcome Workbook.tbr"));
 }
 
+// The HotSync folder is recorded by the data folder's variable, also in a
+// home that an earlier build set up with the folder's plain path (the next
+// start records it again): a copy of the home (BREVORA_HOME at the copy, the
+// registry with it) names its own folder.
+TEST(ExampleSetup, TheHotSyncFolderIsRecordedToFollowTheDataFolder) {
+  const std::string home = testing::TempHome();
+  const std::string key = "Software\\Palm Computing\\Pilot Desktop\\Core";
+  const std::string root = InstallExample();
+  const auto inCopy = [&](const std::string& name) {
+    const std::string copy = testing::MakeTempDir(name);
+    std::filesystem::copy(home + "/registry", copy + "/registry");
+    setenv("BREVORA_HOME", copy.c_str(), 1);
+    const auto value = registry::QueryValue(Hive::CurrentUser, key, "Path");
+    setenv("BREVORA_HOME", home.c_str(), 1);
+    EXPECT_EQ(value, registry::Value::ExpandString(copy + "/hotsync")) << name;
+  };
+  inCopy("copy of a new home");
+  registry::SetValue(Hive::CurrentUser, key, "Path", registry::Value::String(root));
+  EXPECT_EQ(InstallExampleIfNeeded(), std::nullopt);
+  inCopy("copy of an earlier build's home");
+}
+
 TEST(ExampleSetup, AnExistingDesktopIsLeftAlone) {
   registry::ImportRegedit("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Nokia]\n");
   EXPECT_FALSE(NeedsExample());

@@ -14,6 +14,7 @@
 #include "hotsync/device_identity.h"
 #include "hotsync/host/conduit_library.h"
 #include "hotsync/hotsync_log.h"
+#include "hotsync/root_record.h"
 #include "hotsync/run_lock.h"
 #include "hotsync/user_list.h"
 #include "platform/error/error.h"
@@ -28,8 +29,6 @@ namespace brevora::hotsync::host {
 namespace {
 
 using registry::Hive;
-
-constexpr const char* kPalmRootKey = "Software\\Palm Computing\\Pilot Desktop\\Core";
 
 // A failure the command reports in one line and ends with status 1.
 struct Failure {
@@ -119,16 +118,30 @@ bool IsFastSynchronize(int32_t type) {
 // The HotSync folder: the registry's, else the one HotSyncRoot sets up.
 std::string HotSyncRootPath() {
   if (auto root = RootDirectory()) return *root;
-  return fs::JoinPath(fs::StateDir(), "HotSync");
+  return HostRootDirectory();
 }
 
-// The HotSync folder, set up (and named in the registry) when there is none.
+// The HotSync folder, set up (and recorded in the registry) when there is none.
 std::string HotSyncRoot() {
   if (auto root = RootDirectory()) return *root;
   const std::string root = HotSyncRootPath();
   fs::MakeFolder(root);
-  registry::SetValue(Hive::CurrentUser, kPalmRootKey, "Path", registry::Value::String(root));
+  RecordRootDirectory(root);
   return root;
+}
+
+// The recorded HotSync folder, before a command uses it: the folders the
+// desktop set up by itself, as earlier builds recorded them, are recorded
+// again to follow the data folder; then a recorded folder that is not there
+// (removed, or on a disk that is not mounted) ends the command before it
+// touches anything, naming the folder: no other folder is taken for it.
+void CheckRecordedRoot() {
+  UpdateRecordedRootDirectory();
+  const auto root = RootDirectory();
+  if (!root || fs::FolderExists(*root)) return;
+  std::string shown = *root;
+  std::replace(shown.begin(), shown.end(), '\\', '/');
+  throw Failure{"The HotSync folder '" + shown + "' is not present."};
 }
 
 std::optional<PalmUser> UserNamed(const std::vector<PalmUser>& users, const std::string& name) {
@@ -370,6 +383,7 @@ std::string DesktopId() {
 
 int Sync(const SyncOptions& options, std::FILE* err) {
   try {
+    CheckRecordedRoot();
     DeviceSession session(options.device, options.faults);
     // One HotSync of this handheld at a time; the run that holds the lock
     // clears what killed runs left.
@@ -425,6 +439,7 @@ int Sync(const SyncOptions& options, std::FILE* err) {
 int Configure(const std::string& userName, const std::string& conduitName, std::FILE* out,
               std::FILE* err) {
   try {
+    CheckRecordedRoot();
     const auto user = UserNamed(ReadUsers(), userName);
     if (!user) return Fail(err, "No HotSync user is named " + userName + ".");
     const auto conduit = FindConduit(conduitName);
@@ -483,6 +498,8 @@ int Configure(const std::string& userName, const std::string& conduitName, std::
                  SyncTypeText(type).c_str(),
                  preference == kPreferencePermanent ? "for every HotSync" : "for the next HotSync");
     return 0;
+  } catch (const Failure& f) {
+    return Fail(err, f.reason);
   } catch (const AutomationError& e) {
     return Fail(err, e.description());
   } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 
 #include "platform/error/error.h"
 #include "platform/error/runtime_errors.h"
+#include "platform/registry/data_folder.h"
 #include "platform/registry/hive_store.h"
 #include "platform/registry/key_tree.h"
 #include "platform/registry/regedit_format.h"
@@ -53,8 +54,11 @@ std::optional<Value> QueryValue(Hive hive, std::string_view key, std::string_vie
   const auto tree = ReadHive(hive);
   const KeyNode* node = FindKey(*tree, SplitKeyPath(key));
   if (!node) return std::nullopt;
-  const Value* value = node->FindValue(name);
-  return value ? std::optional<Value>(*value) : std::nullopt;
+  const Value* stored = node->FindValue(name);
+  if (!stored) return std::nullopt;
+  Value value = *stored;
+  if (value.type == ValueType::ExpandString) value.text = ExpandDataFolder(value.text);
+  return value;
 }
 
 void SetValue(Hive hive, std::string_view key, std::string_view name, const Value& value) {

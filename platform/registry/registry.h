@@ -56,6 +56,8 @@ bool KeyExists(Hive hive, std::string_view key);
 void CreateKey(Hive hive, std::string_view key);  // with missing parents
 bool DeleteKey(Hive hive, std::string_view key);  // with its sub-keys; false if absent
 // The value "name" ("" = the key's default value); nullopt when key or value is missing.
+// An expandable string comes with the data folder in place of %BREVORA_DATA%
+// (data_folder.h); every other value as stored.
 std::optional<Value> QueryValue(Hive hive, std::string_view key, std::string_view name);
 void SetValue(Hive hive, std::string_view key, std::string_view name,
               const Value& value);  // creates the key

@@ -1,0 +1,29 @@
+#pragma once
+// The HotSync folder as this desktop records it: HKEY_CURRENT_USER
+// "Software\Palm Computing\Pilot Desktop\Core" value "Path". A folder inside
+// the data folder is recorded by the data folder's variable
+// (registry::FolderValue), so that a data folder moved or copied uses its own
+// HotSync folder; a folder elsewhere is recorded as it is.
+#include <string>
+
+namespace brevora::hotsync {
+
+inline constexpr const char* kRootRecordKey = "Software\\Palm Computing\\Pilot Desktop\\Core";
+
+// The folders the desktop sets up by itself when none is recorded: the first
+// run's, with the example user ("<data>/hotsync"), and the HotSync host's
+// ("<state>/HotSync").
+std::string ExampleRootDirectory();
+std::string HostRootDirectory();
+
+// Records `root` as the HotSync folder.
+void RecordRootDirectory(const std::string& root);
+
+// Earlier builds recorded the folders above as plain paths, which a moved or
+// copied data folder would go on using: a recorded plain path that is exactly
+// one of them, as this data folder and state folder make them, is recorded
+// again as RecordRootDirectory records it. Any other value stays as it is (a
+// folder of the user's, or one that is missing, is never re-pointed).
+void UpdateRecordedRootDirectory();
+
+}  // namespace brevora::hotsync
