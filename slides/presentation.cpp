@@ -153,8 +153,8 @@ void Presentation::SetFullPath(std::string_view path) {
       fs::RenameNoReplace(old, path);
     } catch (...) {
       throw WrapOnce(CurrentError(), "Presentation.FullPath",
-                     "Could not rename Presentation " + old + ".  Please close and reopen  " +
-                         std::string(path) + ".");
+                     "Could not rename Presentation " + fs::WithSlashes(old) +
+                         ".  Please close and reopen  " + fs::WithSlashes(path) + ".");
     }
   }
   fullPath_ = std::string(path);
