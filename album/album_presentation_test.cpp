@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -610,6 +611,26 @@ TEST_F(AlbumPresentation, OpenAndSaveErrorsNameTheFileWithSlashes) {
     EXPECT_TRUE(e.description().starts_with(said)) << c.what << ": " << e.description();
     EXPECT_EQ(e.description().find('\\'), std::string::npos) << c.what << ": " << e.description();
   }
+}
+
+// A save or open whose system temporary folder ($TMPDIR) is missing says so,
+// and changes neither the album nor the file.
+TEST_F(AlbumPresentation, ABadTemporaryFolderIsNamedBySaveAndOpen) {
+  album_.AddImage(Picture("a.png", 40, 30));
+  ASSERT_TRUE(SaveAs("Holiday.pdb"));
+  const std::vector<uint8_t> saved = fs::ReadWholeFile(Path("Holiday.pdb"));
+  const auto entries = View(album_);
+  const std::string missing = dir_ + "nope";
+  setenv("TMPDIR", missing.c_str(), 1);
+  for (const auto& step : std::vector<std::function<void()>>{[&] { SaveAs("Holiday.pdb"); },
+                                                             [&] { Open(Path("Holiday.pdb")); }}) {
+    const AutomationError e = ErrorOf(step);
+    EXPECT_EQ(e.number(), 76);
+    EXPECT_EQ(e.description(),
+              "The temporary folder '" + missing + "/' can't be used: Path not found");
+  }
+  EXPECT_EQ(fs::ReadWholeFile(Path("Holiday.pdb")), saved);
+  EXPECT_EQ(View(album_), entries);
 }
 
 TEST_F(AlbumPresentation, ApplicationWindowsAreCalledByNameWithThePathByReference) {

@@ -242,7 +242,8 @@ TEST(TabrelPC, GetTempFileGivesTheWholePathOfANewFile) {
     const AutomationError e = ErrorOf([] { MakeRef<TabrelPC>()->GetTempFile(); });
     EXPECT_EQ(e.number(), 32760);
     EXPECT_EQ(e.source(), "TabrelPC.GetTempFile");
-    EXPECT_TRUE(e.description().starts_with("Could not get temp file\r\n")) << e.description();
+    EXPECT_EQ(e.description(), "Could not get temp file\r\nThe temporary folder '" + deep +
+                                   "/missing/' can't be used: Path not found");
   });
 }
 
