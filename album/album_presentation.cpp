@@ -162,14 +162,15 @@ bool OpenAlbum(Album& album, PresentationChooser& chooser,
     fs::CopyFile(path, copy, /*replace=*/false);
   } catch (...) {
     throw WrapAlways(CurrentError(), "Presentation.OpenFromDisk",
-                     "Could not open Presentation '" + path + "'.");
+                     "Could not open Presentation '" + fs::WithSlashes(path) + "'.");
   }
   const Ref<Dispatch> presentation = ObjectRef(CallByName(c.session, "getPresentation", M::Method));
   try {
     CallByName(presentation, "OpenFromDisk", M::Method, copy);
   } catch (const AutomationError& e) {
-    throw AutomationError(e.number(), e.source(),
-                          Replaced(e.description(), reading.Path(), fs::FolderPart(path)));
+    throw AutomationError(
+        e.number(), e.source(),
+        Replaced(e.description(), reading.Path(), fs::WithSlashes(fs::FolderPart(path))));
   }
   const std::string imageFolder = CStr(CallByName(presentation, "getImageDirectory", M::Method));
   if (!fs::FolderExists(imageFolder)) RaiseError(kPictureError, "Slidr Add-in", kMissingImages);

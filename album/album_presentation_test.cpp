@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -16,10 +17,14 @@
 #include "album/image_pipeline.h"
 #include "album/picture_messages.h"
 #include "core/session.h"
+#include "core/testing/users_test_support.h"
+#include "platform/automation/call_by_name.h"
 #include "platform/automation/class_registry.h"
+#include "platform/automation/convert.h"
 #include "platform/automation/variant.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
+#include "platform/registry/registry.h"
 #include "platform/text/case.h"
 #include "slides/outline.h"
 #include "slides/presentation.h"
@@ -524,6 +529,108 @@ TEST_F(AlbumPresentation, AFailedOpenKeepsTheAlbum) {
   EXPECT_EQ(View(album_), entries);
   EXPECT_EQ(pictures_->Path(), copies);
   EXPECT_TRUE(fs::FileExists(album_.Entries()[0].fullPath));
+}
+
+// The path as Windows writes it.
+std::string Backslashed(std::string path) {
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return path;
+}
+
+// Chooses as the Open and Save dialogs do: a file of a category in the folder
+// the application object shows for Ann (its HomeDirectory), or, when the
+// path is given, that path as a user typed it.
+class HomeChooser : public PresentationChooser {
+ public:
+  HomeChooser(std::string category, std::string typed)
+      : category_(std::move(category)), typed_(std::move(typed)) {}
+  bool FileToSave(Dispatch& app, std::string& path) override { return Choose(app, path); }
+  bool FileToOpen(Dispatch& app, std::string& path) override { return Choose(app, path); }
+
+ private:
+  bool Choose(Dispatch& app, std::string& path) {
+    CallByName(Ref<Dispatch>(&app), "SetCurrentUser", CallKind::Method, "Ann");
+    const std::string home = CStr(CallByName(Ref<Dispatch>(&app), "HomeDirectory", CallKind::Get));
+    path = typed_.empty() ? fs::JoinPath(fs::JoinPath(home, category_), "Odd.pdb") : typed_;
+    return true;
+  }
+  std::string category_, typed_;
+};
+
+// The path an open or save error names is written with '/' only, as the system
+// writes paths: also for a folder stored with '\' and a path typed with it.
+TEST_F(AlbumPresentation, OpenAndSaveErrorsNameTheFileWithSlashes) {
+  core::test::SeedPalmDesktop(core::test::PalmFolder());
+  core::test::AddPalmUser(7, "Ann", "Ann");
+  const std::string slidr = core::test::PalmFolder() + "/Ann/slidr/";
+  fs::MakeFolder(slidr + "Business");
+  fs::AtomicWrite(slidr + "Business/Notes.pdb", std::string("not a presentation"));
+  const std::string custom = brevora::testing::MakeTempDir("custom") + "/";
+  fs::MakeFolder(custom + "Business");
+  const std::string settings = core::Session::kRegistryKey;
+  album_.AddImage(Picture("a.png", 40, 30));
+
+  enum class Do { kOpen, kSave };
+  const struct {
+    const char* what;
+    Do step;
+    std::string storedHome;  // "HomePath" in use when not empty
+    std::string category;
+    std::string typed;
+    std::string shown;
+  } cases[] = {
+      {"open: missing", Do::kOpen, "", "Business", "", slidr + "Business/Odd.pdb"},
+      {"open: not a presentation, typed with '\\' throughout", Do::kOpen, "", "",
+       Backslashed(slidr + "Business/Notes.pdb"), slidr + "Business/Notes.pdb"},
+      {"open: typed with '\\'", Do::kOpen, "", "", slidr + "Business\\Odd.pdb",
+       slidr + "Business/Odd.pdb"},
+      {"open: stored home", Do::kOpen, custom.substr(0, custom.size() - 1) + "\\", "Business", "",
+       custom + "Business/Odd.pdb"},
+      {"save: missing category", Do::kSave, "", "Gone", "", slidr + "Gone/Odd.pdb"},
+      {"save: stored home", Do::kSave, custom + "Gone\\", "Work", "", custom + "Gone/Work/Odd.pdb"},
+  };
+  for (const auto& c : cases) {
+    registry::SetValue(registry::Hive::CurrentUser, settings, "HomePath",
+                       registry::Value::String(c.storedHome));
+    registry::SetValue(registry::Hive::CurrentUser, settings, "UseHomePath",
+                       registry::Value::DWord(c.storedHome.empty() ? 0 : 1));
+    if (!c.storedHome.empty()) fs::MakeFolder(fs::WithSlashes(c.storedHome));
+    HomeChooser chooser(c.category, c.typed);
+    const AutomationError e = ErrorOf([&] {
+      if (c.step == Do::kOpen) {
+        OpenAlbum(album_, chooser, pictures_);
+      } else {
+        SaveAlbumAs(album_, chooser);
+      }
+    });
+    const std::string said =
+        std::string(c.step == Do::kOpen ? "Could not open" : "Could not save") + " Presentation '" +
+        c.shown + "'.\r\n";
+    EXPECT_TRUE(e.description().starts_with(said)) << c.what << ": " << e.description();
+    EXPECT_EQ(e.description().find('\\'), std::string::npos) << c.what << ": " << e.description();
+  }
+}
+
+// A save or open whose system temporary folder ($TMPDIR) is missing says so,
+// and changes neither the album nor the file.
+TEST_F(AlbumPresentation, ABadTemporaryFolderIsNamedBySaveAndOpen) {
+  album_.AddImage(Picture("a.png", 40, 30));
+  ASSERT_TRUE(SaveAs("Holiday.pdb"));
+  const std::vector<uint8_t> saved = fs::ReadWholeFile(Path("Holiday.pdb"));
+  const auto entries = View(album_);
+  const std::string missing = dir_ + "nope";
+  setenv("TMPDIR", missing.c_str(), 1);
+  for (const auto& step : std::vector<std::function<void()>>{[&] { SaveAs("Holiday.pdb"); },
+                                                             [&] { Open(Path("Holiday.pdb")); }}) {
+    const AutomationError e = ErrorOf(step);
+    EXPECT_EQ(e.number(), 76);
+    EXPECT_EQ(e.description(),
+              "The temporary folder '" + missing + "/' can't be used: Path not found");
+  }
+  EXPECT_EQ(fs::ReadWholeFile(Path("Holiday.pdb")), saved);
+  EXPECT_EQ(View(album_), entries);
 }
 
 TEST_F(AlbumPresentation, ApplicationWindowsAreCalledByNameWithThePathByReference) {

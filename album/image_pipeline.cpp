@@ -29,7 +29,7 @@ std::string PictureFile(std::string_view folder, int16_t slideNumber, const char
 // Saves the bitmap as PNG at `path` (temporary file, then rename); any failure
 // raises 32751 naming the file.
 void SaveOrRaise(FIBITMAP* bitmap, const std::string& path) {
-  const std::string message = "Unable to save the picture '" + path + "'.";
+  const std::string message = "Unable to save the picture '" + fs::WithSlashes(path) + "'.";
   bool saved = false;
   try {
     saved = bitmap && slides::SavePng(bitmap, path);
@@ -51,7 +51,8 @@ void MakeImage(const DibSection& picture, int32_t width, int32_t height, int32_t
 }  // namespace
 
 std::string PictureOfSlide(const SlideNode& entry) {
-  return "The picture of slide " + std::to_string(entry.slideNumber) + ": " + entry.fullPath;
+  return "The picture of slide " + std::to_string(entry.slideNumber) + ": " +
+         fs::WithSlashes(entry.fullPath);
 }
 
 bool IsSupportedImageFile(std::string_view path) {

@@ -14,6 +14,7 @@
 #include "platform/error/error.h"
 #include "platform/error/runtime_errors.h"
 #include "platform/fs/files.h"
+#include "platform/fs/paths.h"
 #include "platform/time/dates.h"
 
 namespace brevora::core {
@@ -100,7 +101,7 @@ double HandheldDatabase::LastBackupDate() const { return LoadDate(lastBackupDate
 void HandheldDatabase::SetLastBackupDate(double date) { StoreDate(lastBackupDate_, date); }
 
 bool HandheldDatabase::ReadFile(std::string_view fileName, bool readData, bool keyed) {
-  Wrapped("PDB.ReadFile", "Error reading PDB File (" + std::string(fileName) + ")", [&] {
+  Wrapped("PDB.ReadFile", "Error reading PDB File (" + fs::WithSlashes(fileName) + ")", [&] {
     if (readData) {
       const HandheldDatabaseReader reader(fs::ReadWholeFileShared(fileName));
       reader.Fill(*this, true, keyed);
@@ -121,7 +122,7 @@ bool HandheldDatabase::ReadFile(std::string_view fileName, bool readData, bool k
 }
 
 bool HandheldDatabase::WriteFile(std::string_view fileName) {
-  Wrapped("PDB.WriteFile", "Error writing PDB File (" + std::string(fileName) + ")", [&] {
+  Wrapped("PDB.WriteFile", "Error writing PDB File (" + fs::WithSlashes(fileName) + ")", [&] {
     HandheldDatabaseWriter writer(*this);
     fs::AtomicFile file(fileName);
     writer.WriteTo(file);

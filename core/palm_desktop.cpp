@@ -142,7 +142,7 @@ std::string PalmDesktop::HotSyncHome() const {
     }
     // An empty "Path" names no folder (there is no current drive's root here).
     const bool named = !folder.empty();
-    folder = fs::WithSeparator(folder);
+    folder = fs::WithSeparator(fs::WithSlashes(folder));  // handed on as the system writes paths
     if (!named || !fs::FolderExists(folder)) {
       RaiseError(kWrapError, kSource,
                  "Pilot Desktop is not configured properly.  The directory '" + folder +
@@ -200,7 +200,7 @@ void PalmDesktop::LoadUsers() {
       auto user = MakeRef<DeviceUser>();
       user->SetUserName(*name);
       user->SetUID(id);
-      user->SetPath(fs::WithSeparator(root) + directory);
+      user->SetPath(fs::WithSeparator(fs::WithSlashes(root)) + directory);
       user->SetUserType(DeviceUser::kPalmUser);
       users->Add(std::move(user));
     }

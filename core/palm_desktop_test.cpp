@@ -46,12 +46,12 @@ TEST(PalmDesktop, ListsTheHotSyncUsers) {
   ASSERT_EQ(users->Count(), 2);
   EXPECT_EQ(users->Item(1)->UserName(), "Smith J");
   EXPECT_EQ(users->Item(1)->UID(), 42);
-  EXPECT_EQ(users->Item(1)->Path(), folder + "\\SmithJ");
+  EXPECT_EQ(users->Item(1)->Path(), folder + "/SmithJ");
   EXPECT_EQ(users->Item(1)->UserType(), DeviceUser::kPalmUser);
   EXPECT_EQ(users->Item(1)->IDString(), "");
   EXPECT_EQ(users->Item(2)->UserName(), "Anna K");
   EXPECT_EQ(users->Item(2)->UID(), 7);
-  EXPECT_EQ(palm->HotSyncHome(), folder + "\\");
+  EXPECT_EQ(palm->HotSyncHome(), folder + "/");
 }
 
 TEST(PalmDesktop, TheSecondRootKeyIsUsedWhenTheFirstIsMissing) {
@@ -70,8 +70,8 @@ TEST(PalmDesktop, OneSeparatorBetweenRootAndUserFolder) {
     std::string path;
     std::string home;
   } cases[] = {
-      {base, base + "\\SmithJ", base + "\\"},
-      {base + "\\", base + "\\SmithJ", base + "\\"},
+      {base, base + "/SmithJ", base + "/"},
+      {base + "\\", base + "/SmithJ", base + "/"},  // stored with '\', handed on with '/'
       {base + "/", base + "/SmithJ", base + "/"},
   };
   for (const auto& c : cases) {
@@ -105,7 +105,7 @@ TEST(PalmDesktop, ARootFolderLongerThanTheOldBufferStillFormsTheWholePath) {
   test::AddPalmUser(42, "Smith J", "SmithJ");
   auto palm = MakeRef<PalmDesktop>();
   ASSERT_EQ(palm->GetUsers()->Count(), 1);
-  EXPECT_EQ(palm->GetUsers()->Item(1)->Path(), folder + "\\SmithJ");
+  EXPECT_EQ(palm->GetUsers()->Item(1)->Path(), folder + "/SmithJ");
 }
 
 TEST(PalmDesktop, AMissingUsersFolderLeavesTheListEmptyAndIsLogged) {
@@ -117,7 +117,7 @@ TEST(PalmDesktop, AMissingUsersFolderLeavesTheListEmptyAndIsLogged) {
   EXPECT_EQ(palm->GetUsers()->Count(), 0);
   const std::string message =
       "Pilot Desktop is not configured properly.  The directory '" + folder +
-      "\\' found in key Path in Software\\U.S. Robotics\\Pilot Desktop is not present.";
+      "/' found in key Path in Software\\U.S. Robotics\\Pilot Desktop is not present.";
   ASSERT_EQ(log.entries().size(), 1u);
   EXPECT_EQ(log.entries()[0], message);
 
@@ -162,7 +162,7 @@ TEST(PalmDesktop, AnUnreadableUserNameFailsTheCreation) {
       e.description(),
       "One of the user names could not be read.  Please check your user configuration using Palm "
       "desktop.\r\nReading the users of the directory " +
-          folder + "\\");
+          folder + "/");
 }
 
 // The list's writer and this reader agree on the longest name: every name
@@ -215,7 +215,7 @@ TEST(PalmDesktop, AFriendlyNameTurnsOnServerModeAndIsStored) {
   EXPECT_TRUE(palm->IsInstalled());
   EXPECT_EQ(palm->RegistryRoot(), "Software\\Vaderudo Diduzuzodoru\\RivorOdurov\\Settings");
   EXPECT_EQ(GetRegistryString("Software\\Orvanex", "ZazerConduit"), "Server A");
-  EXPECT_EQ(palm->HotSyncHome(), usersFolder + "\\");
+  EXPECT_EQ(palm->HotSyncHome(), usersFolder + "/");
   EXPECT_EQ(palm->GetUsers()->Count(), 0);  // the list is not rebuilt
 }
 
@@ -289,7 +289,7 @@ TEST(PalmDesktop, LateBoundMembers) {
   EXPECT_EQ(CallByName(palm, "IsRivorOdurovMode", CallKind::Get), Variant(false));
   EXPECT_EQ(CallByName(palm, "IsServerMode", CallKind::Get), Variant(false));
   EXPECT_EQ(CallByName(palm, "RivorOdurovFriendlyName", CallKind::Get), Variant(""));
-  EXPECT_EQ(CStr(CallByName(palm, "HotSyncHome", CallKind::Get)), test::PalmFolder() + "\\");
+  EXPECT_EQ(CStr(CallByName(palm, "HotSyncHome", CallKind::Get)), test::PalmFolder() + "/");
   EXPECT_EQ(CallByName(palm, "GetUsers", CallKind::Get).AsObject(),
             Ref<Dispatch>(palm->GetUsers()));
 }

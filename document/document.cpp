@@ -30,7 +30,7 @@ const ClassRegistration registration(Document::kProgId, Document::kClsid,
 constexpr const char* kSupportAddress = "support@orvanex.com";
 
 std::string OpenMessage(std::string_view file) {
-  return "Could not open Document '" + std::string(file) + "'.";
+  return "Could not open Document '" + fs::WithSlashes(file) + "'.";
 }
 
 }  // namespace
@@ -130,7 +130,7 @@ std::string Document::UserFilePath(std::string_view user, std::string_view categ
     const std::string folder = app_->HomeDirectory() + std::string(category);
     if (!fs::FolderExists(folder)) fs::MakeFolder(folder);
     const auto mode = static_cast<int16_t>(session->FileMode());
-    return folder + "\\" + core::AddFileModeExtension(name, mode);
+    return folder + "/" + core::AddFileModeExtension(name, mode);
   } catch (...) {
     throw WrapOnce(CurrentError(), "Document.UserFilePath",
                    "Could not find the place of document '" + std::string(name) + "'.");
@@ -159,7 +159,7 @@ bool Document::OpenFromDisk(std::string_view fileView, bool readDocument, bool u
     return true;
   } catch (...) {
     throw WrapAlways(CurrentError(), "Document.OpenFromDisk",
-                     "Could not open Document '" + fullPath_ + "'." + kCrLf +
+                     "Could not open Document '" + fs::WithSlashes(fullPath_) + "'." + kCrLf +
                          "Possible corruption in document.  Please send this document to " +
                          kSupportAddress + " for evaluation." + kCrLf + "Error reported was:");
   }
@@ -177,8 +177,7 @@ bool Document::InitFromSCV(std::string_view file) {
     fullPath_.clear();  // the new document is unnamed
     return true;
   } catch (...) {
-    throw WrapOnce(CurrentError(), "Document.InitFromSCV",
-                   "Could not open Document '" + path + "'.");
+    throw WrapOnce(CurrentError(), "Document.InitFromSCV", OpenMessage(path));
   }
 }
 
@@ -200,7 +199,7 @@ void Document::WriteToDisk(std::string_view file, bool updateLink) {
     if (updateLink && CheckLinkUpdate(false)) WriteDocumentFile(model_, fullPath_);
   } catch (...) {
     throw WrapAlways(CurrentError(), "Document.WriteToDisk",
-                     "Could not save Document '" + fullPath_ + "'.");
+                     "Could not save Document '" + fs::WithSlashes(fullPath_) + "'.");
   }
 }
 
@@ -254,7 +253,7 @@ void Document::WriteToTextFile(std::string_view file) {
     WriteDocumentTextFile(model_, fullPath_);
   } catch (...) {
     throw WrapOnce(CurrentError(), "Document.WriteToTextFile",
-                   "Could not save Document '" + fullPath_ + "'.");
+                   "Could not save Document '" + fs::WithSlashes(fullPath_) + "'.");
   }
 }
 
@@ -270,7 +269,7 @@ void Document::WriteToPDB(std::string_view file) {
     WriteDocumentDatabase(model_, file);
   } catch (...) {
     throw WrapOnce(CurrentError(), "Document.WriteToPDB",
-                   "Could not save document '" + fullPath_ + "'.");
+                   "Could not save document '" + fs::WithSlashes(fullPath_) + "'.");
   }
 }
 
@@ -292,7 +291,7 @@ void Document::WriteToDOCPDB(std::string_view file) {
     WritePalmDocDatabase(model_, file);
   } catch (...) {
     throw WrapOnce(CurrentError(), "Document.WriteToDOCPDB",
-                   "Could not save document '" + fullPath_ + "'.");
+                   "Could not save document '" + fs::WithSlashes(fullPath_) + "'.");
   }
 }
 

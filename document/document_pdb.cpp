@@ -13,6 +13,7 @@
 #include "document/palmdoc_db_writer.h"
 #include "formats/document/database_format.h"
 #include "platform/error/runtime_errors.h"
+#include "platform/fs/paths.h"
 
 namespace brevora::doc {
 
@@ -24,8 +25,9 @@ constexpr const char* kUnrecognizedType =
     "Unrecognized PDB type.  Only PDB files in DOC format are supported.";
 
 [[noreturn]] void RaiseTypeError(const char* source, std::string_view file) {
-  RaiseError(kWrapError, source,
-             "Could not open Document '" + std::string(file) + "'." + kCrLf + kUnrecognizedType);
+  RaiseError(
+      kWrapError, source,
+      "Could not open Document '" + fs::WithSlashes(file) + "'." + kCrLf + kUnrecognizedType);
 }
 
 HandheldFields FieldsForWriting(const DocumentModel& model, std::string databaseName) {

@@ -231,7 +231,7 @@ TEST(DocumentTest, UserFiles) {
     doc->SetDocName("Memo");
     doc->DocumentBlocks().Add("0").SetText("Text");
     doc->WriteToUser("Anna", "Unfiled", "Memo");
-    const std::string path = home + "\\scriv\\Unfiled\\Memo.scv";
+    const std::string path = home + "/scriv/Unfiled/Memo.scv";
     EXPECT_EQ(doc->FullPath(), path);
     EXPECT_TRUE(fs::FileExists(path));
     EXPECT_EQ(doc->App()->Session()->FileMode(), 1);
@@ -242,7 +242,7 @@ TEST(DocumentTest, UserFiles) {
     other->SetFullPath(path);
     EXPECT_TRUE(other->OpenFromUser("Anna", "Work", "Other"));
     EXPECT_TRUE(fs::FileExists(path));
-    EXPECT_EQ(other->FullPath(), home + "\\scriv\\Work\\Other.scv");
+    EXPECT_EQ(other->FullPath(), home + "/scriv/Work/Other.scv");
     EXPECT_EQ(other->DocumentBlocks().Item(1).Text(), "Text");
   });
 }

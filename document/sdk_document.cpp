@@ -109,7 +109,7 @@ void SDK_Document::RemoveFromUser(std::string_view user, std::string_view catego
     App().SetFileMode(core::kScrivaneMode);
     App().SetCurrentUser(user);
     const auto mode = static_cast<int16_t>(OperationSession().FileMode());
-    const std::string path = App().HomeDirectory() + std::string(category) + "\\" +
+    const std::string path = App().HomeDirectory() + std::string(category) + "/" +
                              core::AddFileModeExtension(document, mode);
     RemoveStoredFile(path);
     Refresh();

@@ -261,7 +261,7 @@ TEST(SdkDocumentTest, AnAddInFromTheStartupFolderIsOpenedAndNoneIsReportedAsItIs
     fs::AtomicWrite(word.addInFolder + "/Scriv8.dot", std::string_view("template"));
     OpenAddIn(*word.app);
     EXPECT_EQ(word.script->Select({"Documents.Open"}),
-              (Lines{"Documents.Open(" + word.addInFolder + "\\Scriv8.dot)"}));
+              (Lines{"Documents.Open(" + word.addInFolder + "/Scriv8.dot)"}));
 
     fs::RemoveFile(word.addInFolder + "/Scriv8.dot");
     ScopedClass registered(kWordProgId, word.app, word.script);

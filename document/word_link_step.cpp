@@ -7,6 +7,7 @@
 #include "document/sdk_document.h"
 #include "office/link_sync.h"
 #include "platform/error/error.h"
+#include "platform/fs/paths.h"
 
 namespace brevora::doc {
 
@@ -28,7 +29,7 @@ bool WordLinkStep::CheckLinkUpdate(Document& document, DocumentHeader& header, b
     return true;
   } catch (...) {
     throw WrapOnce(CurrentError(), "Document.CheckLinkUpdate",
-                   "Could not update link '" + link + "'.");
+                   "Could not update link '" + fs::WithSlashes(link) + "'.");
   }
 }
 

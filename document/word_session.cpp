@@ -75,7 +75,7 @@ TempDocument::TempDocument(Dispatch& word) : word_(&word) {
     }
     throw WrapOnce(inner, source,
                    "Could not find Word Add-in (" + name + ")." + kCrLf + "Please make sure that " +
-                       name + " is installed in the " + startup + " directory.");
+                       name + " is installed in the " + fs::WithSlashes(startup) + " directory.");
   }
   std::string path;
   try {
@@ -91,7 +91,8 @@ TempDocument::TempDocument(Dispatch& word) : word_(&word) {
     const Variant doc = CallByName(ObjectOf(documents), "Open", CallKind::Method, path);
     doc_ = Ref<Dispatch>(&ObjectOf(doc));
   } catch (...) {
-    throw WrapOnce(CurrentError(), source, "Could not open temporary document (" + path + ")");
+    throw WrapOnce(CurrentError(), source,
+                   "Could not open temporary document (" + fs::WithSlashes(path) + ")");
   }
 }
 

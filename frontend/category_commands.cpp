@@ -141,7 +141,7 @@ void Delete(TabrelPC& app, CategoryList& list) {
           "The current category is not empty.  Check to be sure that there are no other files in "
           "the "
           "directory:\r\n\r\n'" +
-              folder + "'.\r\n\r\nThis category can not be deleted.",
+              fs::WithSlashes(folder) + "'.\r\n\r\nThis category can not be deleted.",
           MsgIcon::Exclamation);
       return;
     }

@@ -50,8 +50,9 @@ bool CopyCategoryFiles(TabrelPC& app, std::string_view source, std::string_view 
     // A clash anywhere refuses the whole copy before a file is touched.
     for (const std::string& name : documents) {
       if (fs::FindNoCase(targetFolder, name)) {
-        ShowCritical("Cannot copy: " + fs::JoinPath(sourceFolder, name) + "\r\nThe category '" +
-                     std::string(target) + "' already holds a file of that name.");
+        ShowCritical("Cannot copy: " + fs::WithSlashes(fs::JoinPath(sourceFolder, name)) +
+                     "\r\nThe category '" + std::string(target) +
+                     "' already holds a file of that name.");
         return false;
       }
     }

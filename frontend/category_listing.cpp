@@ -21,7 +21,8 @@ void LogLeftOut(const std::string& folder, const std::vector<std::string>& names
           !text::EqualsNoCase(std::string_view(name).substr(dot), extension))
         continue;
     }
-    services::WriteToEventLog("Brevora - the name '" + text::Utf8ToCp(name) + "' in '" + folder +
+    services::WriteToEventLog("Brevora - the name '" + text::Utf8ToCp(name) + "' in '" +
+                              fs::WithSlashes(folder) +
                               "' can't be held in this code page; it is not listed.");
   }
 }

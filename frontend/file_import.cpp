@@ -83,7 +83,7 @@ std::string FailureMessage(int type) {
 
 // The failure message and why, naming the file.
 std::string Refusal(int type, const std::string& source, const std::string& why) {
-  return FailureMessage(type) + "\r\n\r\n'" + source + "' " + why;
+  return FailureMessage(type) + "\r\n\r\n'" + fs::WithSlashes(source) + "' " + why;
 }
 
 // Whether the copy of a desktop file at `staged` is one its own reader takes
@@ -312,11 +312,12 @@ std::optional<FileImporter::Choice> FileImporter::AskHow(int type, const std::st
     case kTypeXls:
     case kTypeDoc: {
       const bool sheet = type == kTypeXls;
-      const MsgResult answer = Ask(std::string(sheet ? "Do you want to link to this spreadsheet '"
-                                                     : "Do you want to link to this document '") +
-                                       source + "'?\r\n\r\nClick 'No' to make a copy for " +
-                                       (sheet ? "Tabulyn?" : "Scrivane?"),
-                                   "Brevora", MsgButtons::YesNoCancel);
+      const MsgResult answer =
+          Ask(std::string(sheet ? "Do you want to link to this spreadsheet '"
+                                : "Do you want to link to this document '") +
+                  fs::WithSlashes(source) + "'?\r\n\r\nClick 'No' to make a copy for " +
+                  (sheet ? "Tabulyn?" : "Scrivane?"),
+              "Brevora", MsgButtons::YesNoCancel);
       if (answer == MsgResult::Cancel) {
         cancelled = Outcome::kCancelledRefill;
         return std::nullopt;

@@ -52,7 +52,7 @@ std::string ListRowPath(std::string_view home, std::string_view category, std::s
                         int mode) {
   if (!fs::IsPlainName(category) || !fs::IsPlainName(rowName)) RaiseRuntimeError(kBadFileName);
   const std::string file = core::AddFileModeExtension(rowName, static_cast<int16_t>(mode));
-  return std::string(home) + std::string(category) + "\\" + file;
+  return std::string(home) + std::string(category) + "/" + file;
 }
 
 LinkDialog PropertiesDialog() {

@@ -191,8 +191,8 @@ TEST(EditFileLink, AnotherModeDoesNothingAndADamagedFileRaisesWithoutAsking) {
 }
 
 TEST(ListRowPath, JoinsPlainNamesAndRefusesTheOthers) {
-  EXPECT_EQ(ListRowPath("/home/u/tbr/", "Work", "Budget", 0), "/home/u/tbr/Work\\Budget.tbr");
-  EXPECT_EQ(ListRowPath("/h/", "Unfiled", "Letter.SCV", 1), "/h/Unfiled\\Letter.scv");
+  EXPECT_EQ(ListRowPath("/home/u/tbr/", "Work", "Budget", 0), "/home/u/tbr/Work/Budget.tbr");
+  EXPECT_EQ(ListRowPath("/h/", "Unfiled", "Letter.SCV", 1), "/h/Unfiled/Letter.scv");
   const std::pair<const char*, const char*> refused[] = {
       {"", "Budget"},   {"..", "Budget"}, {"Work", ""},     {"Work", ".."},
       {"Work", "../x"}, {"a/b", "x"},     {"Work", "a\\b"}, {"Work", "tab\there"}};

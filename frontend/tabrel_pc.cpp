@@ -203,7 +203,9 @@ std::string TabrelPC::HomeDirectory() const {
     const std::string& key = S().RegistryKey();
     const std::string home = core::GetRegistryString(key, kHomePath);
     if (home.empty() || core::GetRegistryWord(key, kUseHomePath, 0) == 0) return SyncHome();
-    const std::string folder = fs::WithSeparator(home);
+    // A value stored with '\' (as earlier versions wrote it) is handed on as
+    // the system writes its paths.
+    const std::string folder = fs::WithSeparator(fs::WithSlashes(home));
     if (!fs::FolderExists(folder)) {
       RaiseError(kWrapError, kHomeSource,
                  "Brevora is not configured properly.  The directory '" + folder +
@@ -220,7 +222,7 @@ std::string TabrelPC::SyncHome() const {
   std::string folder = GetSyncPath(S().FileMode());
   if (fs::IsSeparator(folder.back())) folder.pop_back();
   if (!fs::FolderExists(folder)) MakeOneFolder(folder);
-  return folder + '\\';
+  return folder + '/';
 }
 
 void TabrelPC::SetHomeDirectory(std::string_view path) {

@@ -131,7 +131,7 @@ TEST(TabrelPC, HomeDirectoryIsTheUsersFolderForTheFileMode) {
     int32_t mode;
     std::string expected;
   } cases[] = {
-      {0, user + "\\tabrel\\"}, {1, user + "\\scriv\\"}, {2, user + "\\slidr\\"}, {7, user + "\\"}};
+      {0, user + "/tabrel/"}, {1, user + "/scriv/"}, {2, user + "/slidr/"}, {7, user + "/"}};
   OnFreshThread([&] {
     Ref<TabrelPC> app = MakeRef<TabrelPC>();
     AddUser(*app->Session(), 4, "Anna", user);
@@ -143,7 +143,7 @@ TEST(TabrelPC, HomeDirectoryIsTheUsersFolderForTheFileMode) {
     }
     // Asked again, the folder is simply there.
     app->Session()->SetFileMode(0);
-    EXPECT_EQ(CallByName(app, "HomeDirectory", CallKind::Get), Variant(user + "\\tabrel\\"));
+    EXPECT_EQ(CallByName(app, "HomeDirectory", CallKind::Get), Variant(user + "/tabrel/"));
   });
 }
 
@@ -156,12 +156,12 @@ TEST(TabrelPC, HomeDirectoryUsesTheCustomFolderOnlyWhenSwitchedOn) {
     int use;  // -1: "UseHomePath" absent
     std::string expected;
   } cases[] = {
-      {"on, no backslash", custom, 1, custom + "\\"},
-      {"on, with backslash", custom + "\\", 5, custom + "\\"},
+      {"on, no separator", custom, 1, custom + "/"},
+      {"on, with backslash", custom + "\\", 5, custom + "/"},
       {"on, with slash", custom + "/", 1, custom + "/"},
-      {"switched off", custom, 0, user + "\\tabrel\\"},
-      {"switch absent", custom, -1, user + "\\tabrel\\"},
-      {"empty path", "", 1, user + "\\tabrel\\"},
+      {"switched off", custom, 0, user + "/tabrel/"},
+      {"switch absent", custom, -1, user + "/tabrel/"},
+      {"empty path", "", 1, user + "/tabrel/"},
   };
   OnFreshThread([&] {
     Ref<TabrelPC> app = MakeRef<TabrelPC>();
@@ -189,7 +189,7 @@ TEST(TabrelPC, HomeDirectoryReportsAMissingCustomFolder) {
     EXPECT_EQ(e.number(), 32760);
     EXPECT_EQ(e.source(), "TabrelPC.HomeDirectory");
     EXPECT_EQ(e.description(), "Brevora is not configured properly.  The directory '" + gone +
-                                   "\\' found in key HomePath in Software\\Orvanex\\Tabulyn is "
+                                   "/' found in key HomePath in Software\\Orvanex\\Tabulyn is "
                                    "not present.");
   });
 }
@@ -213,7 +213,7 @@ TEST(TabrelPC, HomeDirectoryNeedsTheUsersFolderAndAUser) {
   });
 }
 
-TEST(TabrelPC, LettingHomeDirectoryStoresAnExistingFolderWithABackslash) {
+TEST(TabrelPC, LettingHomeDirectoryStoresAnExistingFolderWithASeparator) {
   const std::string user = testing::MakeTempDir("Anna");
   const std::string custom = testing::MakeTempDir("Custom");
   OnFreshThread([&] {
@@ -221,17 +221,17 @@ TEST(TabrelPC, LettingHomeDirectoryStoresAnExistingFolderWithABackslash) {
     AddUser(*app->Session(), 4, "Anna", user);
     app->SetCurrentUser("Anna");
     CallByName(app, "HomeDirectory", CallKind::Let, custom);
-    EXPECT_EQ(StoredHomePath(), custom + "\\");
+    EXPECT_EQ(StoredHomePath(), custom + "/");
     // "UseHomePath" is not touched, so the custom folder is not in use yet.
     EXPECT_FALSE(registry::QueryValue(Hive::CurrentUser, kSettingsKey, "UseHomePath"));
-    EXPECT_EQ(app->HomeDirectory(), user + "\\tabrel\\");
+    EXPECT_EQ(app->HomeDirectory(), user + "/tabrel/");
 
     for (const std::string& bad : {testing::TempHome() + "/absent", std::string()}) {
       const AutomationError e = ErrorOf([&] { app->SetHomeDirectory(bad); });
       EXPECT_EQ(e.number(), 32760) << bad;
       EXPECT_EQ(e.source(), "HomeDirectory");
       EXPECT_EQ(e.description(), "Invalid Directory.");
-      EXPECT_EQ(StoredHomePath(), custom + "\\");
+      EXPECT_EQ(StoredHomePath(), custom + "/");
     }
   });
 }

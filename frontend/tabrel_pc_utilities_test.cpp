@@ -242,7 +242,8 @@ TEST(TabrelPC, GetTempFileGivesTheWholePathOfANewFile) {
     const AutomationError e = ErrorOf([] { MakeRef<TabrelPC>()->GetTempFile(); });
     EXPECT_EQ(e.number(), 32760);
     EXPECT_EQ(e.source(), "TabrelPC.GetTempFile");
-    EXPECT_TRUE(e.description().starts_with("Could not get temp file\r\n")) << e.description();
+    EXPECT_EQ(e.description(), "Could not get temp file\r\nThe temporary folder '" + deep +
+                                   "/missing/' can't be used: Path not found");
   });
 }
 
@@ -272,11 +273,11 @@ TEST(TabrelPC, SyncPathsAreTheUsersFolderAndTheModesSubFolder) {
     anna->SetPath(user);
     app->Session()->GetUserManager()->GetUsers()->Add(anna);
     app->SetCurrentUser("Anna");
-    EXPECT_EQ(CallByName(app, "GetSyncPath", CallKind::Method, 1), Variant(user + "\\scriv"));
-    EXPECT_EQ(app->GetSyncPath(7), user + "\\");
-    EXPECT_EQ(CallByName(app, "GetTabulynPath", CallKind::Get), Variant(user + "\\tabrel"));
-    EXPECT_EQ(CallByName(app, "GetScrivanePath", CallKind::Get), Variant(user + "\\scriv"));
-    EXPECT_EQ(CallByName(app, "GetSlidoraPath", CallKind::Get), Variant(user + "\\slidr"));
+    EXPECT_EQ(CallByName(app, "GetSyncPath", CallKind::Method, 1), Variant(user + "/scriv"));
+    EXPECT_EQ(app->GetSyncPath(7), user + "/");
+    EXPECT_EQ(CallByName(app, "GetTabulynPath", CallKind::Get), Variant(user + "/tabrel"));
+    EXPECT_EQ(CallByName(app, "GetScrivanePath", CallKind::Get), Variant(user + "/scriv"));
+    EXPECT_EQ(CallByName(app, "GetSlidoraPath", CallKind::Get), Variant(user + "/slidr"));
     EXPECT_FALSE(std::filesystem::exists(user + "/tabrel"));  // nothing is made
 
     const AutomationError e = ErrorOf([&] { CallByName(app, "HotSyncHome", CallKind::Get); });

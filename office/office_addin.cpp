@@ -52,7 +52,9 @@ std::string FindAddInFromCommand(std::string_view commandKey, std::string_view p
   // The program's folder is the text before its name; without the name there
   // is no folder to take.
   if (at == std::string::npos) RaiseRuntimeError(kInvalidProcedureCall);
-  const std::string path = command.substr(0, at) + std::string(subFolder) + "\\" +
+  // The command is written with '\' as Windows writes it; the add-in's path
+  // is composed as this system writes paths.
+  const std::string path = fs::WithSlashes(command.substr(0, at) + std::string(subFolder)) + "/" +
                            (fileName ? fileName() : std::string());
   bool exists = false;
   try {

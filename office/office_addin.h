@@ -6,15 +6,16 @@
 //      whose Name, in upper case, begins with the add-in prefix ("TABREL",
 //      "SCRIV", "SLIDR");
 //   2. Folder: the application's add-in folder (the value of `folderProperty`,
-//      "StartupPath" or "Path", a separator added when it has none at its end);
+//      "StartupPath" or "Path", a '/' added when it has no separator at its end);
 //      the first file there whose name begins with the prefix, letter case
 //      ignored (files in name order);
 //   3. Registry: the default value of HKEY_CLASSES_ROOT `commandKey`
 //      ("Word.AddIn\shell\open\command"), every double quote removed, cut before
 //      the first `programName` ("\winword.exe", letter case ignored), then
-//      `subFolder`, "\" and the add-in file name of the application's version;
-//      taken only when that file exists. A command that does not hold the
-//      program name raises 5 (the converters wrap it in their add-in error).
+//      `subFolder` and the add-in file name of the application's version, every
+//      separator of that path written '/'; taken only when that file exists. A
+//      command that does not hold the program name raises 5 (the converters
+//      wrap it in their add-in error).
 // What a converter then does with the find (open it, add it, or nothing for a
 // listed one) is its own business; so is the error when nothing is found.
 #include <functional>

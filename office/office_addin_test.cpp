@@ -69,7 +69,7 @@ TEST_F(OfficeAddInTest, ThenTheStartupFolderWithoutRegardToCase) {
   SetCommand("\"" + root + "/Office\\WINWORD.EXE\" /n");
   const OfficeAddIn found = FindOfficeAddIn(*app, WordSearch());
   EXPECT_EQ(found.place, OfficeAddInPlace::Folder);
-  EXPECT_EQ(found.path, root + "/startup\\SCRIV8.DOT");
+  EXPECT_EQ(found.path, root + "/startup/SCRIV8.DOT");
   EXPECT_TRUE(fs::FileExists(found.path));
   EXPECT_EQ(fileNameAsked, 0);
 }
@@ -79,7 +79,7 @@ TEST_F(OfficeAddInTest, ThenTheProgramFolderFromTheRegistry) {
   SetCommand("\"" + root + "/Office\\WINWORD.EXE\" /n");
   const OfficeAddIn found = FindOfficeAddIn(*app, WordSearch());
   EXPECT_EQ(found.place, OfficeAddInPlace::Registry);
-  EXPECT_EQ(found.path, root + "/Office\\Startup\\scriv8.dot");
+  EXPECT_EQ(found.path, root + "/Office/Startup/scriv8.dot");
   EXPECT_EQ(fileNameAsked, 1);
   EXPECT_EQ(script->calls,
             (std::vector<std::string>{"Word.AddIns", "AddIns.Count", "Word.StartupPath"}));

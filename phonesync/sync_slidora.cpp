@@ -19,7 +19,8 @@ constexpr const char* kPresentationExtension = ".pdb";
 Ref<Dispatch> ObjectResult(const Variant& v) { return v.IsObject() ? v.AsObject() : nullptr; }
 
 void LogSkipped(const std::string& path, const std::string& why) {
-  services::WriteToEventLog("Slidora synchronization: " + path + " was not sent: " + why);
+  services::WriteToEventLog("Slidora synchronization: " + fs::WithSlashes(path) +
+                            " was not sent: " + why);
 }
 
 }  // namespace
@@ -133,7 +134,7 @@ bool SyncSlidora::MarkSynchronized(const InstallFile& file) {
   const Ref<Dispatch> presentation = NewPresentation();
   try {
     if (!CBool(CallByName(presentation, "OpenFromDisk", CallKind::Method, file.filePath, false))) {
-      AddError("Could not open Presentation '" + file.filePath + "'.");
+      AddError("Could not open Presentation '" + fs::WithSlashes(file.filePath) + "'.");
       return false;
     }
     CallByName(presentation, "IsModified", CallKind::Let, false);

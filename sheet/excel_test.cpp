@@ -75,9 +75,9 @@ TEST(ExcelTest, AddInSearchOrder) {
     };
     const Case cases[] = {
         {"listed first", "9.0", true, true, ""},
-        {"then the startup folder", "9.0", false, true, startup + "\\TabRel8.XLA"},
-        {"then the registry", "9.0", false, false, office + "\\XLSTART\\tabrel8.xla"},
-        {"the registry by version", "7.0", false, false, office + "\\XLSTART\\tabrel7.xla"},
+        {"then the startup folder", "9.0", false, true, startup + "/TabRel8.XLA"},
+        {"then the registry", "9.0", false, false, office + "/XLSTART/tabrel8.xla"},
+        {"the registry by version", "7.0", false, false, office + "/XLSTART/tabrel7.xla"},
     };
     for (const Case& c : cases) {
       FakeExcel xl(c.version, false);

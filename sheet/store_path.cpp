@@ -40,7 +40,7 @@ StorePlace StoreFilePlace(core::Application& app, std::string_view user, std::st
   CheckStoreName("workbook", name, source);
   StorePlace place;
   place.folder = app.HomeDirectory() + std::string(category);
-  place.file = place.folder + "\\" +
+  place.file = place.folder + "/" +
                core::AddFileModeExtension(name, static_cast<int16_t>(app.Session()->FileMode()));
   return place;
 }

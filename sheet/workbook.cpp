@@ -222,7 +222,8 @@ bool Workbook::OpenFromDisk(std::string_view fileView, bool readCells, bool upda
     // Nothing half-read stays, and nothing stays bound: a later save cannot
     // replace the file with what was read of it.
     ResetHeader();
-    throw WrapAlways(e, "Workbook.OpenFromDisk", "Could not open workbook '" + file + "'.");
+    throw WrapAlways(e, "Workbook.OpenFromDisk",
+                     "Could not open workbook '" + fs::WithSlashes(file) + "'.");
   }
 }
 
@@ -246,7 +247,7 @@ void Workbook::WriteToDisk(std::string_view fileView, bool updateLink) {
     }
   } catch (...) {
     throw WrapAlways(CurrentError(), "Workbook.WriteToDisk",
-                     "Could not save workbook '" + fullPath_ + "'.");
+                     "Could not save workbook '" + fs::WithSlashes(fullPath_) + "'.");
   }
 }
 
@@ -264,7 +265,8 @@ bool Workbook::InitFromTBR(std::string_view fileView) {
   } catch (...) {
     const AutomationError e = CurrentError();
     ResetHeader();
-    throw WrapAlways(e, "Workbook.InitfromTBR", "Could not open workbook '" + file + "'.");
+    throw WrapAlways(e, "Workbook.InitfromTBR",
+                     "Could not open workbook '" + fs::WithSlashes(file) + "'.");
   }
 }
 
@@ -280,9 +282,9 @@ void Workbook::WriteToPDB(std::string_view file) {
     WriteWorkbookDatabase(model_, file);
   } catch (...) {
     const AutomationError e = CurrentError();
-    throw AutomationError(
-        kWrapError, "Workbook.WriteToPDB",
-        "Could not save workbook '" + fullPath_ + "'." + kLineBreak + e.description());
+    throw AutomationError(kWrapError, "Workbook.WriteToPDB",
+                          "Could not save workbook '" + fs::WithSlashes(fullPath_) + "'." +
+                              kLineBreak + e.description());
   }
 }
 

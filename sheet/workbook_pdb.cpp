@@ -115,7 +115,7 @@ void ReadWorkbookDatabase(std::string_view file, WorkbookModel& model) {
     if (db.Type() != workbook_db::kType || db.Creator() != workbook_db::kCreator) {
       // The source and text are the ones callers have always seen.
       RaiseError(kWrapError, "Document.OpenFromPDB",
-                 "Could not open workbook '" + std::string(file) + "'." + kLineBreak +
+                 "Could not open workbook '" + fs::WithSlashes(file) + "'." + kLineBreak +
                      "Unrecognized PDB type.  Only PDB files in DOC format are supported.");
     }
     model.version = DoubleToInteger(db.Version().Value());

@@ -243,7 +243,7 @@ TEST(WorkbookUserStoreTest, WriteToUserMovesTheWorkbookIntoTheStore) {
     wb->InitFromDefaults();
     wb->WriteToDisk(elsewhere);
     CallByName(wb, "WriteToUser", CallKind::Method, "Anna", "Unfiled", "Budget");
-    const std::string expected = anna + "\\tabrel\\Unfiled\\Budget.tbr";
+    const std::string expected = anna + "/tabrel/Unfiled/Budget.tbr";
     EXPECT_EQ(wb->FullPath(), expected);
     EXPECT_FALSE(fsys::exists(elsewhere));
     EXPECT_TRUE(fsys::exists(anna + "/tabrel/Unfiled/Budget.tbr"));

@@ -5,6 +5,7 @@
 #include "office/link_sync.h"
 #include "platform/error/error.h"
 #include "platform/error/runtime_errors.h"
+#include "platform/fs/paths.h"
 #include "sheet/sdk.h"
 #include "sheet/workbook.h"
 
@@ -36,7 +37,7 @@ bool XlsLink::CheckLinkUpdate(Workbook& workbook, WorkbookHeader& header, bool f
     return true;
   } catch (...) {
     throw WrapOnce(CurrentError(), "Workbook.CheckLinkUpdate",
-                   "Could not update link '" + linked + "'.");
+                   "Could not update link '" + fs::WithSlashes(linked) + "'.");
   }
 }
 

@@ -90,7 +90,7 @@ void OptimizePngFile(std::string_view source, std::string_view target, int16_t& 
     }
   } catch (...) {
     throw WrapOnce(CurrentError(), "Presentation.optimizePngFile",
-                   "Could not optimize the picture '" + std::string(source) + "'.");
+                   "Could not optimize the picture '" + fs::WithSlashes(source) + "'.");
   }
 }
 

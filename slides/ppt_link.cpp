@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "office/link_sync.h"
 #include "platform/error/error.h"
+#include "platform/fs/paths.h"
 #include "slides/presentation.h"
 #include "slides/sdk_presentation.h"
 
@@ -33,7 +34,7 @@ bool PptLink::SyncLinkedFile(Presentation& presentation, PresentationLinkInfo& l
     return true;
   } catch (...) {
     throw WrapOnce(CurrentError(), "Presentation.CheckLinkUpdate",
-                   "Could not update link '" + linked + "'.");
+                   "Could not update link '" + fs::WithSlashes(linked) + "'.");
   }
 }
 

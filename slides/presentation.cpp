@@ -153,8 +153,8 @@ void Presentation::SetFullPath(std::string_view path) {
       fs::RenameNoReplace(old, path);
     } catch (...) {
       throw WrapOnce(CurrentError(), "Presentation.FullPath",
-                     "Could not rename Presentation " + old + ".  Please close and reopen  " +
-                         std::string(path) + ".");
+                     "Could not rename Presentation " + fs::WithSlashes(old) +
+                         ".  Please close and reopen  " + fs::WithSlashes(path) + ".");
     }
   }
   fullPath_ = std::string(path);
@@ -275,7 +275,7 @@ bool Presentation::OpenFromDisk(std::string_view fileView, bool readRecords, boo
     return true;
   } catch (...) {
     throw WrapAlways(CurrentError(), "Presentation.OpenFromDisk",
-                     "Could not open Presentation '" + file + "'.");
+                     "Could not open Presentation '" + fs::WithSlashes(file) + "'.");
   }
 }
 
@@ -304,7 +304,7 @@ void Presentation::WriteToDisk(std::string_view fileView, bool updateLink) {
     }
   } catch (...) {
     throw WrapAlways(CurrentError(), "Presentation.WriteToDisk",
-                     "Could not save Presentation '" + fullPath_ + "'.");
+                     "Could not save Presentation '" + fs::WithSlashes(fullPath_) + "'.");
   }
 }
 
@@ -337,7 +337,7 @@ void Presentation::WriteToPDB(std::string_view fileView) {
     WriteToDisk(file, false);
   } catch (...) {
     throw WrapOnce(CurrentError(), "Presentation.WriteToPDB",
-                   "Could not save Presentation '" + file + "'.");
+                   "Could not save Presentation '" + fs::WithSlashes(file) + "'.");
   }
 }
 

@@ -377,6 +377,7 @@ TEST_F(PresentationDb, OpenErrors) {
   struct Case {
     const char* file;
     std::string inner;
+    const char* shown = nullptr;  // the file as the messages name it, when not `file`
   };
   const Case cases[] = {
       {"data.pdb", "PDB Is not a Slidora presentation"},
@@ -387,13 +388,17 @@ TEST_F(PresentationDb, OpenErrors) {
       {"noheader.pdb", "The presentation header is corrupt.\r\nThe header block is too short."},
       {"method.pdb", "Invalid syncMethod.  Must be between 0 and 3"},
       {"missing.pdb", "Error reading PDB File (" + Path("missing.pdb") + ")\r\nFile not found"},
+      {"gone\\missing.pdb",
+       "Error reading PDB File (" + Path("gone/missing.pdb") + ")\r\nPath not found",
+       "gone/missing.pdb"},
   };
   for (const Case& c : cases) {
     Presentation p;
     const AutomationError e = ErrorOf([&] { p.OpenFromDisk(Path(c.file)); });
     EXPECT_EQ(e.number(), 32760) << c.file;
     EXPECT_EQ(e.source(), "Presentation.OpenFromDisk") << c.file;
-    EXPECT_EQ(e.description(), "Could not open Presentation '" + Path(c.file) + "'.\r\n" + c.inner)
+    EXPECT_EQ(e.description(), "Could not open Presentation '" + Path(c.shown ? c.shown : c.file) +
+                                   "'.\r\n" + c.inner)
         << c.file;
   }
   EXPECT_FALSE(fs::FolderExists(Path("missingimg"))) << "no folder for a file that is not there";

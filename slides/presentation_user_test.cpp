@@ -61,7 +61,7 @@ class UserPresentations : public ::testing::Test {
     s->Outlines()->Add(0, 0, 0, NONE, "Hello");
   }
 
-  std::string Folder() const { return anna_ + "\\slidr\\Unfiled/"; }
+  std::string Folder() const { return anna_ + "/slidr/Unfiled/"; }
 
   std::string anna_ = brevora::testing::MakeTempDir("Anna");
   std::string dir_ = brevora::testing::MakeTempDir("originals");

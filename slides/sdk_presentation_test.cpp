@@ -336,7 +336,7 @@ TEST_F(PowerPointConverter, AddInSearchOrder) {
     ppt->path = addInDir_;
     fs::AtomicWrite(addInDir_ + "/Slidr6.PPA", std::string_view("ADDIN"));
     sdk.PPTToPDBExtSync("/a.ppt", "/a.pdb", "");
-    EXPECT_EQ(added(), Lines{"AddIns.Add(" + addInDir_ + "\\Slidr6.PPA)"});
+    EXPECT_EQ(added(), Lines{"AddIns.Add(" + addInDir_ + "/Slidr6.PPA)"});
 
     // 3. The add-in command of the registry: the folder before "\PowerPoint.exe".
     script->Clear();
@@ -345,7 +345,7 @@ TEST_F(PowerPointConverter, AddInSearchOrder) {
     registry::SetValue(registry::Hive::ClassesRoot, kCommandKey, "",
                        registry::Value::String("\"" + program + "\\POWERPOINT.EXE\" /a \"%1\""));
     sdk.PPTToPDBExtSync("/a.ppt", "/a.pdb", "");
-    EXPECT_EQ(added(), Lines{"AddIns.Add(" + program + "\\Addins\\slidr6.ppa)"});
+    EXPECT_EQ(added(), Lines{"AddIns.Add(" + program + "/Addins/slidr6.ppa)"});
 
     // A command without "\PowerPoint.exe": the add-in error around the cause.
     ppt->addIns->items.clear();
@@ -505,7 +505,7 @@ TEST_F(InProcess, DesktopCopiesAndRemoveFromUser) {
   WithAnna([&](core::Session& session, SDK_Presentation& sdk) {
     WriteDeck(dir_ + "/deck.pdb", "Deck");
     sdk.CopyPDBToDesktop(dir_ + "/deck.pdb", "Anna", "Work", "Deck");
-    const std::string stored = anna_ + "\\slidr\\Work/Deck.pdb";
+    const std::string stored = anna_ + "/slidr/Work/Deck.pdb";
     EXPECT_TRUE(Presentation::FileIsPresentation(stored));
 
     sdk.DesktopPDBToExternal("Anna", "Work", "Deck", dir_ + "/out.pdb");

@@ -62,7 +62,7 @@ class FakeWord {
                            "Pool.", "Entry."});
   }
 
-  std::string TempDocumentPath() const { return addInFolder + "\\" + kTempDocumentName; }
+  std::string TempDocumentPath() const { return addInFolder + "/" + kTempDocumentName; }
 
   std::shared_ptr<OfficeScript> script = std::make_shared<OfficeScript>();
   Ref<FakeOfficeApp> app = MakeRef<FakeOfficeApp>(script, "Word");

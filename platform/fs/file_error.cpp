@@ -1,38 +1,71 @@
 #include "platform/fs/file_error.h"
 
 #include <cerrno>
+#include <string>
 
 #include "platform/error/error.h"
+#include "platform/fs/paths.h"
 
 namespace brevora::fs {
+namespace {
 
-void RaiseFileError(int32_t number) { RaiseRuntimeError(number); }
-
-void RaiseErrno(int err, bool missingIsPath) {
+int32_t NumberOf(int err, bool missingIsPath) {
   switch (err) {
     case ENOENT:
-      RaiseFileError(missingIsPath ? kPathNotFound : kFileNotFound);
+      return missingIsPath ? kPathNotFound : kFileNotFound;
     case EEXIST:
-      RaiseFileError(kFileAlreadyExists);
+      return kFileAlreadyExists;
     case EACCES:
     case EPERM:
     case EROFS:
-      RaiseFileError(kPermissionDenied);
+      return kPermissionDenied;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-      RaiseFileError(kDiskFull);
+      return kDiskFull;
     case EIO:
-      RaiseFileError(kDeviceIoError);
+      return kDeviceIoError;
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-      RaiseFileError(kPathNotFound);
+      return kPathNotFound;
     case EXDEV:
-      RaiseFileError(kDifferentDrive);
+      return kDifferentDrive;
     default:
-      RaiseFileError(kPathFileAccess);
+      return kPathFileAccess;
   }
+}
+
+// The errno values of a call that made something in a folder which say that
+// the folder itself is at fault.
+bool FolderAtFault(int err) {
+  switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+    case ELOOP:
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ENOSPC:
+    case EDQUOT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void RaiseFileError(int32_t number) { RaiseRuntimeError(number); }
+
+void RaiseErrno(int err, bool missingIsPath) { RaiseFileError(NumberOf(err, missingIsPath)); }
+
+void RaiseTempFolderErrno(int err, std::string_view folder) {
+  const int32_t number = NumberOf(err, /*missingIsPath=*/true);
+  if (!FolderAtFault(err)) RaiseFileError(number);
+  RaiseError(number, "",
+             "The temporary folder '" + WithSlashes(folder) +
+                 "' can't be used: " + RuntimeErrorText(number));
 }
 
 }  // namespace brevora::fs

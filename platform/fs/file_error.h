@@ -3,6 +3,7 @@
 // of platform/error/runtime_errors.h) turned into AutomationError with the number
 // and text Visual Basic gives.
 #include <cstdint>
+#include <string_view>
 
 #include "platform/error/runtime_errors.h"
 
@@ -12,5 +13,11 @@ namespace brevora::fs {
 // errno -> number: ENOENT 53 (76 when `missingIsPath`), EEXIST 58, EACCES/EPERM/EROFS
 // 70, ENOSPC/EDQUOT/EFBIG 61, EIO 57, ENOTDIR 76, EXDEV 74, others 75.
 [[noreturn]] void RaiseErrno(int err, bool missingIsPath = false);
+// A failure (errno `err`) to make a folder or file directly in the system
+// temporary folder `folder`: the number RaiseErrno(err, true) gives. When the
+// folder is at fault (missing, not a folder, not writable, full) the text
+// names it, so that a bad $TMPDIR is told as such: "The temporary folder
+// '/nope/' can't be used: Path not found".
+[[noreturn]] void RaiseTempFolderErrno(int err, std::string_view folder);
 
 }  // namespace brevora::fs

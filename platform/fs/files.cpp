@@ -447,10 +447,11 @@ std::vector<uint8_t> InputFile::Read(uint64_t offset, size_t count) const {
 std::string MakeTempFile(std::string_view prefix, std::string_view extension) {
   const std::string name = std::string(prefix) + "XXXXXX" + std::string(extension);
   if (!IsPlainName(name)) RaiseFileError(kBadFileName);
-  std::string pattern = NativePath(TempDir() + name);
+  const std::string folder = TempDir();
+  std::string pattern = NativePath(folder + name);
   const std::string nativeExtension = text::CpToUtf8(extension);
   const UniqueFd fd(mkostemps(pattern.data(), static_cast<int>(nativeExtension.size()), O_CLOEXEC));
-  if (!fd) RaiseErrno(errno, true);
+  if (!fd) RaiseTempFolderErrno(errno, folder);
   return SystemPath(pattern);
 }
 

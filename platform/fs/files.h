@@ -129,7 +129,8 @@ class InputFile {
 };
 // Creates a new empty file "<prefix>XXXXXX<extension>" in TempDir() and returns its
 // system path. The caller removes it (see TempFileGuard). A prefix or extension
-// holding a separator raises 52.
+// holding a separator raises 52; a temporary folder that can't be used raises
+// the file error with a text that names it (RaiseTempFolderErrno).
 std::string MakeTempFile(std::string_view prefix, std::string_view extension = {});
 
 // Removes a file when it goes out of scope (temporary files on every path).

@@ -133,7 +133,15 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
 
 std::string WithSeparator(std::string_view folder) {
   std::string result(folder);
-  if (result.empty() || !IsSeparator(result.back())) result.push_back('\\');
+  if (result.empty() || !IsSeparator(result.back())) result.push_back('/');
+  return result;
+}
+
+std::string WithSlashes(std::string_view path) {
+  std::string result(path);
+  for (char& c : result) {
+    if (c == '\\') c = '/';
+  }
   return result;
 }
 

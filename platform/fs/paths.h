@@ -17,9 +17,14 @@ std::string FileNamePart(std::string_view path);   // after the last separator
 std::string FolderPart(std::string_view path);     // up to and with the last separator
 std::string ExtensionPart(std::string_view path);  // ".tbr" of the name part, "" if none
 std::string JoinPath(std::string_view folder, std::string_view name);  // one separator between
-// `folder` ending with a separator: a '\' is added unless it ends with one
-// already (the empty text becomes "\", as the system builds its folders).
+// `folder` ending with a separator: a '/' is added unless it ends with one
+// already (the empty text becomes "/").
 std::string WithSeparator(std::string_view folder);
+// The path with every '\' written '/', the separator of this system: how a
+// message shows a path and how a folder read from a stored value (a registry
+// value or property file written with '\', a user's typing) is handed on. Only
+// the separators change, so the path names the same file.
+std::string WithSlashes(std::string_view path);
 bool IsSeparator(char c);
 // The same pieces as the desktop front end takes them apart: on the whole text,
 // and the whole text when the mark is missing (a name without a full stop is

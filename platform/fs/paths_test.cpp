@@ -79,13 +79,28 @@ TEST(Paths, JoinPutsOneSeparatorBetween) {
 
 TEST(Paths, WithSeparatorEndsWithOneSeparator) {
   const std::pair<const char*, const char*> cases[] = {
-      {"C:\\Palm", "C:\\Palm\\"},
+      {"C:\\Palm", "C:\\Palm/"},
       {"C:\\Palm\\", "C:\\Palm\\"},
       {"/home/u/Palm/", "/home/u/Palm/"},
-      {"/home/u/Palm", "/home/u/Palm\\"},
-      {"", "\\"},
+      {"/home/u/Palm", "/home/u/Palm/"},
+      {"", "/"},
   };
   for (const auto& [folder, expected] : cases) EXPECT_EQ(WithSeparator(folder), expected) << folder;
+}
+
+TEST(Paths, WithSlashesChangesOnlyTheSeparators) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/home/u/hotsync\\Example\\slidr\\Business/Odd.pdb",
+       "/home/u/hotsync/Example/slidr/Business/Odd.pdb"},
+      {"C:\\Data\\x.xls", "C:/Data/x.xls"},
+      {"/home/u/caf\xE9 \"q\"\\", "/home/u/caf\xE9 \"q\"/"},
+      {"/home/u/Palm/", "/home/u/Palm/"},
+      {"", ""},
+  };
+  for (const auto& [path, expected] : cases) {
+    EXPECT_EQ(WithSlashes(path), expected) << path;
+    EXPECT_EQ(NativePath(WithSlashes(path)), NativePath(path)) << path;  // the same file
+  }
 }
 
 TEST(Paths, PlainNames) {

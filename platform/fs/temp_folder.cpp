@@ -133,7 +133,12 @@ TempFolder::TempFolder(const Options& options) {
       path_ = path + "/";
       return;
     }
-    if (errno != EEXIST) RaiseErrno(errno, /*missingIsPath=*/true);
+    const int err = errno;
+    if (err == EEXIST) continue;
+    // A bad system temporary folder ($TMPDIR) is named; a folder a caller
+    // gave is the caller's to tell.
+    if (options.where.empty()) RaiseTempFolderErrno(err, where);
+    RaiseErrno(err, /*missingIsPath=*/true);
   }
   RaiseFileError(kPathFileAccess);
 }

@@ -33,7 +33,8 @@ class TempFolder {
   };
 
   // Makes the folder. Raises 5 for a prefix that breaks the rules, else the
-  // file errors (76 when `where` is missing).
+  // file errors (76 when `where` is missing); in the system temporary folder
+  // with a text that names it (RaiseTempFolderErrno, file_error.h).
   explicit TempFolder(const Options& options);
   ~TempFolder();
   TempFolder(const TempFolder&) = delete;

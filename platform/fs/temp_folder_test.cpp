@@ -3,11 +3,15 @@
 #include "platform/fs/temp_folder.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,6 +24,7 @@
 namespace brevora::fs {
 namespace {
 
+using ::brevora::testing::ErrorOf;
 using ::brevora::testing::RaisesErrorNumber;
 namespace stdfs = std::filesystem;
 
@@ -106,6 +111,47 @@ TEST(TempFolder, BadOptionsAndMissingFoldersRaise) {
     EXPECT_EQ(TempFolder::RemoveLeftovers(c.options), 0);
   }
   EXPECT_TRUE(testing::FolderEntries(folder).empty());
+}
+
+// A system temporary folder ($TMPDIR) that can't be used: a temporary folder
+// or file made there fails with the number of the file error, as before, and
+// a text that names the folder, so that the user can tell what is wrong.
+TEST(TempFolder, ABadSystemTemporaryFolderIsNamed) {
+  const std::string base = testing::MakeTempDir("tmpdirs");
+  Put(base + "/a-file", "not a folder");
+  const std::string readOnly = base + "/read-only";
+  stdfs::create_directory(readOnly);
+  stdfs::permissions(readOnly, stdfs::perms::owner_read | stdfs::perms::owner_exec);
+  const struct {
+    const char* what;
+    std::string tmpdir;
+    int32_t number;
+    const char* text;
+  } cases[] = {
+      {"missing", base + "/missing", 76, "Path not found"},
+      {"a file", base + "/a-file", 76, "Path not found"},
+      {"read-only", readOnly, 70, "Permission denied"},
+  };
+  for (const auto& c : cases) {
+    // The superuser writes into a read-only folder all the same.
+    if (c.number == 70 && geteuid() == 0) continue;
+    setenv("TMPDIR", c.tmpdir.c_str(), 1);
+    const std::string expected =
+        "The temporary folder '" + c.tmpdir + "/' can't be used: " + c.text;
+    for (const auto& make : std::vector<std::function<void()>>{
+             [] { TempFolder folder({.prefix = "DOC"}); }, [] { MakeTempFile("tbr"); }}) {
+      const AutomationError e = ErrorOf(make);
+      EXPECT_EQ(e.number(), c.number) << c.what;
+      EXPECT_EQ(e.source(), "") << c.what;
+      EXPECT_EQ(e.description(), expected) << c.what;
+    }
+  }
+  // A folder the caller names is the caller's to tell: the file error alone.
+  const AutomationError e =
+      ErrorOf([&] { TempFolder folder({.where = base + "/missing", .prefix = "DOC"}); });
+  EXPECT_EQ(e.number(), 76);
+  EXPECT_EQ(e.description(), "Path not found");
+  EXPECT_EQ(testing::FolderEntries(readOnly), std::vector<std::string>{});
 }
 
 TEST(TempFolder, MoveOutReplacesOnlyWhenAsked) {
