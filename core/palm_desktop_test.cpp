@@ -93,8 +93,8 @@ TEST(PalmDesktop, ARootRecordedByTheDataFolderIsTheDataFoldersOwn) {
   test::AddPalmUser(42, "Smith J", "SmithJ");
   auto palm = MakeRef<PalmDesktop>();
   ASSERT_EQ(palm->GetUsers()->Count(), 1);
-  EXPECT_EQ(palm->GetUsers()->Item(1)->Path(), folder + "\\SmithJ");
-  EXPECT_EQ(palm->HotSyncHome(), folder + "\\");
+  EXPECT_EQ(palm->GetUsers()->Item(1)->Path(), folder + "/SmithJ");
+  EXPECT_EQ(palm->HotSyncHome(), folder + "/");
 }
 
 TEST(PalmDesktop, ARootFolderLongerThanTheOldBufferStillFormsTheWholePath) {
