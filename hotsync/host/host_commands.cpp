@@ -189,8 +189,8 @@ PalmUser HandheldUser(const SyncOptions& options, const std::optional<DeviceIden
   const std::vector<PalmUser> users = ReadUsers();
   if (!options.user.empty()) {
     if (identity && !text::EqualsNoCase(identity->userName, options.user)) {
-      throw Failure{"This handheld belongs to " + identity->userName + ", not " + options.user +
-                    "."};
+      throw Failure{"This handheld belongs to " + text::CpEscaped(identity->userName) + ", not " +
+                    text::CpEscaped(options.user) + "."};
     }
     if (auto user = UserNamed(users, options.user)) return *user;
     return AddNewUser(users, options.user,
@@ -397,7 +397,8 @@ int Sync(const SyncOptions& options, std::FILE* err) {
     // the same user syncs them too).
     const std::string nativeUserFolder = fs::NativePath(userFolder);
     const auto userLock = RunLock::TryTake(nativeUserFolder);
-    if (!userLock) return Busy(err, "Another HotSync of " + user.name + " is running.");
+    if (!userLock)
+      return Busy(err, "Another HotSync of " + text::CpEscaped(user.name) + " is running.");
     RemoveAbandonedWholeFiles(nativeUserFolder,
                               [](std::string_view target) { return target == kLogFileName; });
     const std::string desktop = DesktopId();
@@ -441,9 +442,10 @@ int Configure(const std::string& userName, const std::string& conduitName, std::
   try {
     CheckRecordedRoot();
     const auto user = UserNamed(ReadUsers(), userName);
-    if (!user) return Fail(err, "No HotSync user is named " + userName + ".");
+    if (!user) return Fail(err, "No HotSync user is named " + text::CpEscaped(userName) + ".");
     const auto conduit = FindConduit(conduitName);
-    if (!conduit) return Fail(err, "No conduit is registered as " + conduitName + ".");
+    if (!conduit)
+      return Fail(err, "No conduit is registered as " + text::CpEscaped(conduitName) + ".");
     std::string error;
     const auto library = ConduitLibrary::Load(fs::NativePath(conduit->library), error);
     if (!library) return Fail(err, conduit->name + ": " + text::Utf8ToCp(error));

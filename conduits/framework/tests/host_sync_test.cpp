@@ -744,6 +744,14 @@ TEST_F(Host, BadCommandsAndUnknownNames) {
   const HostResult other = RunHotSync({"sync", "--device", device_, "--user", "Bob"});
   EXPECT_EQ(other.status, 1);
   EXPECT_EQ(other.err, "hotsync: This handheld belongs to Alice, not Bob.\n");
+  // The handheld's name reaches the terminal written as the log writes names:
+  // no character that shows nothing (U+009D starts a terminal command) and no
+  // backslash that reads as an escape.
+  std::ofstream(device_ + "/" + hotsync::kIdentityFileName, std::ios::binary)
+      << "brevora-handheld 1\nuser Al\xC2\x9D"
+         "ce\\x\nuserid 1\n";
+  EXPECT_EQ(RunHotSync({"sync", "--device", device_, "--user", "Bob"}).err,
+            "hotsync: This handheld belongs to Al\\u009Dce\\\\x, not Bob.\n");
 }
 
 TEST_F(Host, TheDesktopWindowGetsTheRefreshClick) {
