@@ -35,8 +35,14 @@ struct Failure {
   std::string reason;  // code page
 };
 
+// A line on stderr never holds a control byte but its end, whatever a reason
+// brings (an error's description, say): the log file's last guard.
+std::string Shown(const std::string& cp) {
+  return text::CpToUtf8(text::CpControlsEscaped(cp, false));
+}
+
 int Fail(std::FILE* err, const std::string& reason) {
-  std::fprintf(err, "hotsync: %s\n", text::CpToUtf8(reason).c_str());
+  std::fprintf(err, "hotsync: %s\n", Shown(reason).c_str());
   return 1;
 }
 
@@ -69,7 +75,7 @@ void Saving(const std::string& what, Write write) {
 // Another run holds a lock this one needs: nothing was done.
 int Busy(std::FILE* err, const std::string& who) {
   std::fprintf(err, "hotsync: %s Nothing was synchronized; try again when it has finished.\n",
-               text::CpToUtf8(who).c_str());
+               Shown(who).c_str());
   return kBusyStatus;
 }
 
