@@ -217,7 +217,8 @@ LogRun::LogRun(const std::string& userFolder, const std::string& heading)
                                                         : native.substr(0, slash);
   const fs::UniqueFd dir(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir)
-    RaiseError(kPathNotFound, "LogRun", "The HotSync log's folder " + folder + " can't be opened.");
+    RaiseError(kPathNotFound, "LogRun",
+               "The HotSync log's folder " + text::Utf8ToCpEscaped(folder) + " can't be opened.");
   const int32_t rc = WriteWholeFile(
       dir.get(), native.substr(slash + 1), true,
       [&](const auto& sink) {
@@ -225,7 +226,8 @@ LogRun::LogRun(const std::string& userFolder, const std::string& heading)
       },
       false);
   if (rc != kSyncOk)
-    RaiseError(kPathFileAccess, "LogRun", "The HotSync log " + native + " can't be written.");
+    RaiseError(kPathFileAccess, "LogRun",
+               "The HotSync log " + text::Utf8ToCpEscaped(native) + " can't be written.");
   std::lock_guard<std::mutex> lock(state.mutex);
   state.runPath = fs::NativePath(path_);
   state.runFailures = 0;

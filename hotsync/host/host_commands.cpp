@@ -430,7 +430,7 @@ int Sync(const SyncOptions& options, std::FILE* err) {
     // above.
     if (conduitFailed) {
       std::fprintf(err, "hotsync: a conduit failed; %s says which and why\n",
-                   text::CpToUtf8(fs::NativePath(logPath)).c_str());
+                   Shown(text::CpEscaped(fs::WithSlashes(logPath))).c_str());
       return kConduitFailedStatus;
     }
     return hostFailed ? 1 : 0;

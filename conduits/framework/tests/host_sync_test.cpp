@@ -725,6 +725,39 @@ TEST_F(Host, AConduitThatCantRunIsLoggedAsFailedAndTheStatusSaysSo) {
       << usage;
 }
 
+// The paths a failed HotSync names on stderr are the system's, their letters
+// past ASCII in UTF-8 as the folders have them: a device folder that is
+// missing, one whose lock file can't be made, and the log of a user whose
+// folder has such a name.
+TEST_F(Host, PathsOnStderrKeepTheirLetters) {
+  const std::string cafe = "Caf\xC3\xA9";
+  const std::string missing = device_ + "/" + cafe;
+  const std::string locked = brevora::testing::MakeTempDir(cafe);
+  stdfs::create_directory(locked + "/" + hotsync::kRunLockFileName);
+  const std::string fresh = brevora::testing::MakeTempDir("fresh handheld");
+  hotsync::host::RegisterConduit({"Gone", "/nonexistent/libgone.so", "gone", "Gone"});
+  const struct {
+    std::string device;
+    std::string user;
+    int status;
+    std::string err;
+  } cases[] = {
+      {missing, "Alice", 1,
+       "hotsync: The device folder " + missing + " can't be opened: No such file or directory\n"},
+      {locked, "Alice", 1,
+       "hotsync: The lock file " + locked + "/.hotsync.lock can't be made: Is a directory\n"},
+      {fresh, cafe, hotsync::host::kConduitFailedStatus,
+       "hotsync: Gone: it could not be loaded: /nonexistent/libgone.so: cannot open shared object "
+       "file: No such file or directory\nhotsync: a conduit failed; " +
+           brevora::testing::TempHome() + "/HotSync/" + cafe + "/hotsync.log says which and why\n"},
+  };
+  for (const auto& c : cases) {
+    const HostResult r = RunHotSync({"sync", "--device", c.device, "--user", c.user});
+    EXPECT_EQ(r.status, c.status) << c.device;
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
 TEST_F(Host, BadCommandsAndUnknownNames) {
   EXPECT_EQ(RunHotSync({}).status, 2);
   EXPECT_EQ(RunHotSync({"sync"}).status, 2);
