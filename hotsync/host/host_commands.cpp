@@ -145,9 +145,8 @@ void CheckRecordedRoot() {
   UpdateRecordedRootDirectory();
   const auto root = RootDirectory();
   if (!root || fs::FolderExists(*root)) return;
-  std::string shown = *root;
-  std::replace(shown.begin(), shown.end(), '\\', '/');
-  throw Failure{"The HotSync folder '" + shown + "' is not present."};
+  throw Failure{"The HotSync folder '" + text::CpEscaped(fs::WithSlashes(*root)) +
+                "' is not present."};
 }
 
 std::optional<PalmUser> UserNamed(const std::vector<PalmUser>& users, const std::string& name) {
@@ -248,7 +247,7 @@ struct ConduitsRun {
 // Saves a conduit's sync action, a write of the host's own state.
 void SaveSyncAction(const ConduitsRun& run, const ConduitRegistration& conduit,
                     const SyncAction& action) {
-  Saving(conduit.name + "'s HotSync settings",
+  Saving(text::CpEscaped(conduit.name) + "'s HotSync settings",
          [&] { WriteSyncAction(run.user.id, conduit.name, action); });
 }
 
@@ -258,7 +257,7 @@ void SaveSyncAction(const ConduitsRun& run, const ConduitRegistration& conduit,
 void SkipConduit(ConduitsRun& run, const ConduitRegistration& conduit, SyncAction action,
                  bool alternate, const std::string& why) {
   LogAddEntry((text::CpEscaped(conduit.name) + " - " + why).c_str(), kLogConduitFailed, 0);
-  Fail(run.err, conduit.name + ": " + why);
+  Fail(run.err, text::CpEscaped(conduit.name) + ": " + why);
   if (alternate && !action.alternateDesktop) {
     action.alternateDesktop = true;
     SaveSyncAction(run, conduit, action);
@@ -454,7 +453,10 @@ int Configure(const std::string& userName, const std::string& conduitName, std::
       return Fail(err, "No conduit is registered as " + text::CpEscaped(conduitName) + ".");
     std::string error;
     const auto library = ConduitLibrary::Load(fs::NativePath(conduit->library), error);
-    if (!library) return Fail(err, conduit->name + ": " + text::Utf8ToCp(error));
+    // The conduit's name as the lines write names, and so the loader's text,
+    // which names the library.
+    const std::string shownName = text::CpEscaped(conduit->name);
+    if (!library) return Fail(err, shownName + ": " + text::Utf8ToCpEscaped(error));
 
     SyncAction action = ReadSyncAction(user->id, conduit->name);
     int32_t type = 0;
@@ -484,26 +486,25 @@ int Configure(const std::string& userName, const std::string& conduitName, std::
       type = request.syncType;
       preference = request.preference;
     } else {
-      return Fail(err, conduit->name + " has no settings to change.");
+      return Fail(err, shownName + " has no settings to change.");
     }
     if (rc == -1) {
-      std::fprintf(out, "%s: nothing changed.\n", text::CpToUtf8(conduit->name).c_str());
+      std::fprintf(out, "%s: nothing changed.\n", text::CpToUtf8(shownName).c_str());
       return 0;
     }
     if (rc != 0)
-      return Fail(err, conduit->name + " refused its settings (" + std::to_string(rc) + ").");
+      return Fail(err, shownName + " refused its settings (" + std::to_string(rc) + ").");
     if (preference == kPreferencePermanent) {
       action.permanent = type;
       action.once.reset();
     } else if (preference == kPreferenceTemporary) {
       action.once = type;
     } else {
-      return Fail(err, conduit->name + " answered with no preference (" +
-                           std::to_string(preference) + ").");
+      return Fail(err,
+                  shownName + " answered with no preference (" + std::to_string(preference) + ").");
     }
     WriteSyncAction(user->id, conduit->name, action);
-    std::fprintf(out, "%s: %s %s.\n", text::CpToUtf8(conduit->name).c_str(),
-                 SyncTypeText(type).c_str(),
+    std::fprintf(out, "%s: %s %s.\n", text::CpToUtf8(shownName).c_str(), SyncTypeText(type).c_str(),
                  preference == kPreferencePermanent ? "for every HotSync" : "for the next HotSync");
     return 0;
   } catch (const Failure& f) {
@@ -521,9 +522,9 @@ int Register(const ConduitRegistration& conduit, std::FILE* out, std::FILE* err)
     if (!problem.empty()) return Fail(err, problem);
     std::string error;
     if (!ConduitLibrary::Load(fs::NativePath(conduit.library), error))
-      return Fail(err, text::Utf8ToCp(error));
+      return Fail(err, text::Utf8ToCpEscaped(error));
     RegisterConduit(conduit);
-    std::fprintf(out, "%s: registered.\n", text::CpToUtf8(conduit.name).c_str());
+    std::fprintf(out, "%s: registered.\n", text::CpToUtf8(text::CpEscaped(conduit.name)).c_str());
     return 0;
   } catch (const AutomationError& e) {
     return Fail(err, e.description());

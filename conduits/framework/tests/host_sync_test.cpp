@@ -758,6 +758,46 @@ TEST_F(Host, PathsOnStderrKeepTheirLetters) {
   }
 }
 
+// What the lines on stderr of register, configure and sync name is written
+// as the log writes names: the loader's text naming a library, a conduit's
+// name, a recorded HotSync folder (with '/', as the system's paths are).
+TEST_F(Host, NamesOnStderrAreWrittenAsTheLogWritesThem) {
+  ASSERT_EQ(Sync().status, 0);
+  // A file that is no library, so that the loader names it.
+  const std::string folder = brevora::testing::MakeTempDir("libraries");
+  const std::string library = folder + "/lib\x1B[2Jlost\n.so";
+  std::ofstream(library) << std::string(100, 'x');
+  const std::string loader = folder + "/lib\\u001B[2Jlost\\u000A.so: invalid ELF header";
+  hotsync::host::RegisterConduit({"Lo\x9Dst", library, "lost", "Lost"});
+  const std::string root = "/nowhere\\hot\x1Bsync";
+  const struct {
+    std::vector<std::string> args;
+    bool recordRoot;
+    std::string err;
+  } cases[] = {
+      {{"register", "--name", "Lost", "--library", library, "--directory", "lost", "--creator",
+        "Lost"},
+       false,
+       "hotsync: " + loader + "\n"},
+      {{"configure", "--user", "Alice", "--conduit", "Lo\xC2\x9Dst"},
+       false,
+       "hotsync: Lo\\u009Dst: " + loader + "\n"},
+      {{"sync", "--device", device_, "--user", "Alice"},
+       true,
+       "hotsync: The HotSync folder '/nowhere/hot\\u001Bsync' is not present.\n"},
+  };
+  const std::string key = "Software\\Palm Computing\\Pilot Desktop\\Core";
+  const auto recorded = registry::QueryValue(registry::Hive::CurrentUser, key, "Path");
+  for (const auto& c : cases) {
+    if (c.recordRoot)
+      registry::SetValue(registry::Hive::CurrentUser, key, "Path", registry::Value::String(root));
+    const HostResult r = RunHotSync(c.args);
+    registry::SetValue(registry::Hive::CurrentUser, key, "Path", *recorded);
+    EXPECT_EQ(r.status, 1) << c.args[0];
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
 TEST_F(Host, BadCommandsAndUnknownNames) {
   EXPECT_EQ(RunHotSync({}).status, 2);
   EXPECT_EQ(RunHotSync({"sync"}).status, 2);
