@@ -320,10 +320,10 @@ void RunConduit(ConduitsRun& run, const ConduitRegistration& conduit) {
   const auto library = ConduitLibrary::Load(fs::NativePath(conduit.library), error);
   const std::string folder = fs::JoinPath(run.userFolder, conduit.directory) + "/";
   if (!library || folder.size() >= kConduitPathSize) {
-    SkipConduit(
-        run, conduit, action, alternate,
-        library ? "its folder's path is too long: " + text::Utf8ToCpEscaped(fs::NativePath(folder))
-                : "it could not be loaded: " + text::Utf8ToCpEscaped(error));
+    SkipConduit(run, conduit, action, alternate,
+                library
+                    ? "its folder's path is too long: " + text::CpEscaped(fs::WithSlashes(folder))
+                    : "it could not be loaded: " + text::Utf8ToCpEscaped(error));
     return;
   }
   const int32_t type = SyncTypeFor(action, alternate);
