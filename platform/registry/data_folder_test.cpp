@@ -67,6 +67,28 @@ TEST(DataFolder, AFolderInsideTheDataFolderIsRecordedByTheVariable) {
     SetValue(kUser, kKey, "Path", FolderValue(c.path));
     EXPECT_EQ(QueryValue(kUser, kKey, "Path")->text, c.path);
   }
+  // The root as the data folder (BREVORA_HOME=/, its registry not touched
+  // here): a folder in it is recorded with its separator, reads back as it
+  // is, and names the same folder inside the data folder it is moved to.
+  const struct {
+    std::string path;
+    Value recorded;
+    std::string moved;  // read in this test's data folder
+  } atRoot[] = {
+      {"/hotsync", Value::ExpandString("%BREVORA_DATA%/hotsync"), data + "/hotsync"},
+      {"/", Value::ExpandString("%BREVORA_DATA%"), data},
+      {"\\Palm", Value::String("\\Palm"), "\\Palm"},
+  };
+  const std::string home = testing::TempHome();
+  for (const auto& c : atRoot) {
+    setenv("BREVORA_HOME", "/", 1);
+    const Value recorded = FolderValue(c.path);
+    const std::string read = ExpandDataFolder(recorded.text);
+    setenv("BREVORA_HOME", home.c_str(), 1);
+    EXPECT_EQ(recorded, c.recorded) << c.path;
+    EXPECT_EQ(read, c.path);
+    EXPECT_EQ(ExpandDataFolder(recorded.text), c.moved) << c.path;
+  }
 }
 
 // The home moved (BREVORA_HOME at its new place, the registry with it): the
