@@ -88,5 +88,19 @@ TEST(RootRecord, AnEarlierBuildsPlainDefaultIsRecordedAgainAndNothingElse) {
   }
 }
 
+// A registry that can't be written (its lock a folder): the plain value stays
+// and is used, and the start goes on.
+TEST(RootRecord, AnEarlierBuildsPlainDefaultStaysWhereTheRegistryCantBeWritten) {
+  const std::string root = ExampleRootDirectory();
+  registry::SetValue(Hive::CurrentUser, kRootRecordKey, "Path", Value::String(root));
+  const std::string lock = testing::TempHome() + "/registry/HKEY_CURRENT_USER.reg.lock";
+  std::filesystem::remove(lock);
+  std::filesystem::create_directory(lock);
+  EXPECT_NO_THROW(UpdateRecordedRootDirectory());
+  EXPECT_EQ(Recorded(), Value::String(root));
+  EXPECT_EQ(RootDirectory(), root);
+  std::filesystem::remove(lock);
+}
+
 }  // namespace
 }  // namespace brevora::hotsync
