@@ -14,7 +14,6 @@
 #include <thread>
 #include <tuple>
 
-#include "conduits/framework/category_block.h"
 #include "conduits/framework/tests/fault_sweeps.h"
 #include "conduits/framework/tests/texttest_fixture.h"
 #include "hotsync/conduit_api.h"
@@ -31,11 +30,8 @@
 #include "testing/temp_home.h"
 
 namespace brevora::texttest {
-
-using conduit::CategoryBlock;
 namespace {
 
-using brevora::testing::TestDatabase;
 using conduit::testing::Untimed;
 using testing::DesktopText;
 using testing::Handheld;
@@ -64,16 +60,6 @@ class Host : public HostTest {
 
   std::vector<std::string> Leftovers() const {
     return conduit::testing::HotSyncLeftovers(device_, userFolder_);
-  }
-
-  void AddHandheldCategory(std::size_t slot, const std::string& label) {
-    TestDatabase main = *HandheldDatabase("MainTextTestDB");
-    auto block = *CategoryBlock::Parse(
-        std::span(reinterpret_cast<const uint8_t*>(main.appInfo.data()), main.appInfo.size()));
-    block.labels[slot] = label;
-    const auto bytes = block.Bytes();
-    main.appInfo.assign(bytes.begin(), bytes.end());
-    PutHandheld(main);
   }
 
   conduit::testing::SavedHotSync saved_;
