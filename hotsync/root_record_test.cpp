@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
@@ -34,12 +33,8 @@ struct InCopy {
 };
 
 InCopy ReadInCopy(const std::string& copyName) {
-  const std::string home = testing::TempHome();
-  const std::string copy = testing::MakeTempDir(copyName);
-  std::filesystem::copy(home + "/registry", copy + "/registry");
-  setenv("BREVORA_HOME", copy.c_str(), 1);
-  InCopy read{Recorded(), fs::DataDir()};
-  setenv("BREVORA_HOME", home.c_str(), 1);
+  InCopy read;
+  testing::InCopyOfHome(copyName, [&](const std::string&) { read = {Recorded(), fs::DataDir()}; });
   return read;
 }
 

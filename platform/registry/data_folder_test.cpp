@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
+#include <optional>
 
 #include "platform/fs/paths.h"
 #include "platform/registry/registry.h"
@@ -94,13 +94,13 @@ TEST(DataFolder, AFolderInsideTheDataFolderIsRecordedByTheVariable) {
 // The home moved (BREVORA_HOME at its new place, the registry with it): the
 // value names the new place.
 TEST(DataFolder, AValueRecordedByTheVariableFollowsAMovedDataFolder) {
-  const std::string home = testing::TempHome();
   SetValue(kUser, kKey, "Path", FolderValue(fs::DataDir() + "/hotsync"));
-  const std::string moved = testing::MakeTempDir("moved");
-  std::filesystem::copy(home + "/registry", moved + "/registry");
-  setenv("BREVORA_HOME", moved.c_str(), 1);
-  const auto read = QueryValue(kUser, kKey, "Path");
-  setenv("BREVORA_HOME", home.c_str(), 1);
+  std::string moved;
+  std::optional<Value> read;
+  testing::InCopyOfHome("moved", [&](const std::string& copy) {
+    moved = copy;
+    read = QueryValue(kUser, kKey, "Path");
+  });
   ASSERT_TRUE(read);
   EXPECT_EQ(read->text, moved + "/hotsync");
 }
