@@ -21,8 +21,10 @@ void LogLeftOut(const std::string& folder, const std::vector<std::string>& names
           !text::EqualsNoCase(std::string_view(name).substr(dot), extension))
         continue;
     }
-    services::WriteToEventLog("Brevora - the name '" + text::Utf8ToCp(name) + "' in '" +
-                              fs::WithSlashes(folder) +
+    // The name is outside input: written as the lines write names, so that it
+    // brings no control character and looks like no other name.
+    services::WriteToEventLog("Brevora - the name '" + text::Utf8ToCpEscaped(name) + "' in '" +
+                              text::CpEscaped(fs::WithSlashes(folder)) +
                               "' can't be held in this code page; it is not listed.");
   }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -131,11 +132,19 @@ TEST_F(Listing, NamesTheCodePageCantHoldAreLeftOutAndLogged) {
   std::filesystem::create_directory(fs::NativePath(home_) + "\xE4\xB8\xAD\xE6\x96\x87");
   WriteWorkbook(home_ + "Unfiled/Kept.tbr");
   std::ofstream(fs::NativePath(home_) + "Unfiled/\xE4\xB8\xAD.tbr") << "2";
+  // One that brings a line break and ESC, and a byte that is not UTF-8.
+  std::ofstream(fs::NativePath(home_) + "Unfiled/\xE4\xB8\xAD\n\x1B[2J\xFF.tbr") << "2";
   EXPECT_EQ(ListCategories(home_), std::vector<std::string>{"Unfiled"});
   EXPECT_EQ(Names(lister_.List(session_, home_, "Unfiled", 0, true)),
             std::vector<std::string>{"Kept"});
-  ASSERT_EQ(log.entries().size(), 2u);
-  EXPECT_NE(log.entries()[1].find("'?.tbr'"), std::string::npos);
+  // Each written as the lines write names: no two alike, no control byte.
+  ASSERT_EQ(log.entries().size(), 3u);
+  const std::string entries = log.entries()[1] + log.entries()[2];
+  EXPECT_NE(entries.find("'\\u4E2D.tbr'"), std::string::npos) << entries;
+  EXPECT_NE(entries.find("'\\u4E2D\\u000A\\u001B[2J\\xFF.tbr'"), std::string::npos) << entries;
+  EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                          [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
+            0);
 }
 
 TEST_F(Listing, AMissingCategoryFolderRaisesTheFileError) {

@@ -19,6 +19,7 @@
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/unique_dir.h"
+#include "platform/text/codepage.h"
 #include "platform/time/dates.h"
 
 namespace brevora::hotsync {
@@ -381,7 +382,8 @@ DeviceSession::DeviceSession(const std::string& folder, Faults faults) {
   fs::UniqueFd fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!fd)
     RaiseError(kPathNotFound, "DeviceSession",
-               "The device folder " + folder + " can't be opened: " + std::strerror(errno));
+               "The device folder " + text::Utf8ToCpEscaped(folder) +
+                   " can't be opened: " + std::strerror(errno));
   TheDevice() = std::make_unique<Device>(std::move(fd), faults);
   folder_ = folder;
 }

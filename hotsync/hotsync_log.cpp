@@ -49,28 +49,6 @@ std::string Clock(std::time_t time, bool withDate) {
   return text;
 }
 
-// `cp` with each control character written \uXXXX, as the escaping of names
-// writes it (text::CpEscaped), CR and LF too unless `keepLineBreaks`: the
-// last guard of the file, which never holds a control byte but its line ends
-// and the tabs that begin continuation lines. Names reach the lines escaped
-// already; this is for what still brings one (an error's description, say).
-// A backslash stays as it is: the lines' own texts hold them.
-std::string ControlsEscaped(std::string_view cp, bool keepLineBreaks) {
-  std::string out;
-  out.reserve(cp.size());
-  for (const char c : cp) {
-    const char32_t ch = text::CpToUnicode(static_cast<unsigned char>(c));
-    if (!text::IsControlCharacter(ch) || (keepLineBreaks && (c == '\r' || c == '\n'))) {
-      out.push_back(c);
-      continue;
-    }
-    char escape[8];
-    std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(ch));
-    out += escape;
-  }
-  return out;
-}
-
 void AppendToFile(const std::string& native, const std::string& lines) {
   const fs::UniqueFd fd(open(native.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600));
   ssize_t n = -1;
@@ -186,7 +164,9 @@ std::string ActivityWord(int32_t activity) {
 }
 
 std::string FormatLogLines(const LogEntry& entry, std::time_t time) {
-  std::string text = text::CpToUtf8(ControlsEscaped(entry.text, true));
+  // The file never holds a control byte but its line ends and the tabs that
+  // begin continuation lines, whatever an entry brings.
+  std::string text = text::CpToUtf8(text::CpControlsEscaped(entry.text, true));
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   std::string lines = Clock(time, false) + ' ' + ActivityWord(entry.activity) + ' ';
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -211,7 +191,7 @@ LogRun::LogRun(const std::string& userFolder, const std::string& heading)
       RaiseError(kInvalidProcedureCall, "LogRun", "A HotSync log run is open already.");
   }
   const std::string line = std::string(kHeadingStart) +
-                           text::CpToUtf8(ControlsEscaped(heading, false)) + ' ' +
+                           text::CpToUtf8(text::CpControlsEscaped(heading, false)) + ' ' +
                            Clock(std::time(nullptr), true) + " ---\n";
   const std::string native = fs::NativePath(path_);
   std::optional<std::string> read;
@@ -237,7 +217,8 @@ LogRun::LogRun(const std::string& userFolder, const std::string& heading)
                                                         : native.substr(0, slash);
   const fs::UniqueFd dir(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir)
-    RaiseError(kPathNotFound, "LogRun", "The HotSync log's folder " + folder + " can't be opened.");
+    RaiseError(kPathNotFound, "LogRun",
+               "The HotSync log's folder " + text::Utf8ToCpEscaped(folder) + " can't be opened.");
   const int32_t rc = WriteWholeFile(
       dir.get(), native.substr(slash + 1), true,
       [&](const auto& sink) {
@@ -245,7 +226,8 @@ LogRun::LogRun(const std::string& userFolder, const std::string& heading)
       },
       false);
   if (rc != kSyncOk)
-    RaiseError(kPathFileAccess, "LogRun", "The HotSync log " + native + " can't be written.");
+    RaiseError(kPathFileAccess, "LogRun",
+               "The HotSync log " + text::Utf8ToCpEscaped(native) + " can't be written.");
   std::lock_guard<std::mutex> lock(state.mutex);
   state.runPath = fs::NativePath(path_);
   state.runFailures = 0;

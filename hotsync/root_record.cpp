@@ -1,5 +1,6 @@
 #include "hotsync/root_record.h"
 
+#include "platform/error/error.h"
 #include "platform/fs/paths.h"
 #include "platform/registry/data_folder.h"
 #include "platform/registry/registry.h"
@@ -27,7 +28,14 @@ void UpdateRecordedRootDirectory() {
   for (const std::string& own : {ExampleRootDirectory(), HostRootDirectory()}) {
     if (value->text != own) continue;
     const registry::Value followed = registry::FolderValue(own);
-    if (followed != *value) RecordRootDirectory(own);
+    if (followed == *value) return;
+    try {
+      // Only the value looked at: one that another process wrote since stays.
+      registry::ReplaceValue(Hive::CurrentUser, kRootRecordKey, kPathValue, *value, followed);
+    } catch (const AutomationError&) {
+      // A registry that can't be written keeps the plain value, which names
+      // the same folder while the data folder stays where it is.
+    }
     return;
   }
 }

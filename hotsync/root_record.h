@@ -22,8 +22,11 @@ void RecordRootDirectory(const std::string& root);
 // Earlier builds recorded the folders above as plain paths, which a moved or
 // copied data folder would go on using: a recorded plain path that is exactly
 // one of them, as this data folder and state folder make them, is recorded
-// again as RecordRootDirectory records it. Any other value stays as it is (a
-// folder of the user's, or one that is missing, is never re-pointed).
+// again as RecordRootDirectory records it, in one locked update of the hive
+// that changes nothing if the value changed meanwhile. Any other value stays
+// as it is (a folder of the user's, or one that is missing, is never
+// re-pointed). Best effort: where the registry can't be written, the plain
+// value stays and nothing is raised.
 void UpdateRecordedRootDirectory();
 
 }  // namespace brevora::hotsync

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
@@ -34,12 +33,8 @@ struct InCopy {
 };
 
 InCopy ReadInCopy(const std::string& copyName) {
-  const std::string home = testing::TempHome();
-  const std::string copy = testing::MakeTempDir(copyName);
-  std::filesystem::copy(home + "/registry", copy + "/registry");
-  setenv("BREVORA_HOME", copy.c_str(), 1);
-  InCopy read{Recorded(), fs::DataDir()};
-  setenv("BREVORA_HOME", home.c_str(), 1);
+  InCopy read;
+  testing::InCopyOfHome(copyName, [&](const std::string&) { read = {Recorded(), fs::DataDir()}; });
   return read;
 }
 
@@ -86,6 +81,20 @@ TEST(RootRecord, AnEarlierBuildsPlainDefaultIsRecordedAgainAndNothingElse) {
       EXPECT_EQ(copy.recorded, c.stored) << what;
     }
   }
+}
+
+// A registry that can't be written (its lock a folder): the plain value stays
+// and is used, and the start goes on.
+TEST(RootRecord, AnEarlierBuildsPlainDefaultStaysWhereTheRegistryCantBeWritten) {
+  const std::string root = ExampleRootDirectory();
+  registry::SetValue(Hive::CurrentUser, kRootRecordKey, "Path", Value::String(root));
+  const std::string lock = testing::TempHome() + "/registry/HKEY_CURRENT_USER.reg.lock";
+  std::filesystem::remove(lock);
+  std::filesystem::create_directory(lock);
+  EXPECT_NO_THROW(UpdateRecordedRootDirectory());
+  EXPECT_EQ(Recorded(), Value::String(root));
+  EXPECT_EQ(RootDirectory(), root);
+  std::filesystem::remove(lock);
 }
 
 }  // namespace

@@ -210,7 +210,10 @@ TEST(UserList, AddUserTakesOnlyWhatEveryReaderCanReadBack) {
        "A HotSync user's name can't hold a tab, a line break or another control character."},
       {{1, "Name", ".."}, "The folder name .. can't be a HotSync user's folder."},
       {{1, "Name", "a/b"}, "The folder name a/b can't be a HotSync user's folder."},
-      {{1, "Name", "a\\b"}, "The folder name a\\b can't be a HotSync user's folder."},
+      // The folder's name as the lines write names: no control character
+      // that shows nothing, no backslash that reads as an escape.
+      {{1, "Name", "a\\b"}, "The folder name a\\\\b can't be a HotSync user's folder."},
+      {{1, "Name", "c1\x9D/x"}, "The folder name c1\\u009D/x can't be a HotSync user's folder."},
       {{1, "Name", ""}, "The folder name  can't be a HotSync user's folder."},
       {{1, "Name", std::string(NAME_MAX + 1, 'd')},
        "The folder name " + std::string(NAME_MAX + 1, 'd') + " can't be a HotSync user's folder."},
@@ -237,6 +240,8 @@ TEST(UserList, AddUserTakesOnlyWhatEveryReaderCanReadBack) {
   EXPECT_EQ(UserListProblem(user, "/" + std::string(PATH_MAX - 6, 'r')), "");
   EXPECT_EQ(UserListProblem(user, "/" + std::string(PATH_MAX - 5, 'r')),
             "The folder of Name would be longer than a path can be.");
+  EXPECT_EQ(UserListProblem({1, "Na\x9Dme", "Dir"}, "/" + std::string(PATH_MAX - 5, 'r')),
+            "The folder of Na\\u009Dme would be longer than a path can be.");
 }
 
 TEST(UserList, AddUserWithoutRootRaises76) {

@@ -122,12 +122,13 @@ std::string UserListProblem(const PalmUser& user, const std::string& root) {
     return "A HotSync user's name can't hold a tab, a line break or another control character.";
   }
   if (!fs::IsPlainName(user.directory) || text::CpToUtf8(user.directory).size() > NAME_MAX) {
-    return "The folder name " + user.directory + " can't be a HotSync user's folder.";
+    return "The folder name " + text::CpEscaped(user.directory) +
+           " can't be a HotSync user's folder.";
   }
   // Every reader takes the user's folder as one path.
   const std::string folder = fs::JoinPath(root, user.directory);
   if (text::CpToUtf8(folder).size() >= PATH_MAX) {
-    return "The folder of " + user.name + " would be longer than a path can be.";
+    return "The folder of " + text::CpEscaped(user.name) + " would be longer than a path can be.";
   }
   return {};
 }

@@ -11,46 +11,26 @@
 
 #include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "testing/spawn.h"
+#include "testing/run_program.h"
 #include "testing/temp_home.h"
 
 namespace brevora::journey {
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
+struct Outcome : testing::ProgramResult {
   std::vector<std::string> home;  // what the run left in its home
 };
 
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // `program` with `args`, without a display, on a fresh home of its own.
-Outcome RunWithoutDisplay(const std::string& program, const std::vector<std::string>& args) {
-  std::string folder = testing::MakeTempDir("runs") + "/XXXXXX";
-  if (!mkdtemp(folder.data())) return {};
-  const std::string home = folder + "/home";
-  std::filesystem::create_directory(home);
-  std::vector<std::string> line = {
-      "-u",   "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM", "BREVORA_HOME=" + home,
-      program};
-  line.insert(line.end(), args.begin(), args.end());
-  Outcome run;
-  run.status = testing::SpawnAndWait("env", line, {"/dev/null", folder + "/out", folder + "/err"});
-  run.out = FileText(folder + "/out");
-  run.err = FileText(folder + "/err");
-  run.home = testing::FolderEntries(home);
-  return run;
+Outcome RunOnAFreshHome(const std::string& program, const std::vector<std::string>& args) {
+  std::string home = testing::MakeTempDir("homes") + "/XXXXXX";
+  if (!mkdtemp(home.data())) return {};
+  testing::ProgramResult run = testing::RunWithoutDisplay(program, args, home);
+  return {std::move(run), testing::FolderEntries(home)};
 }
 
 struct Program {
@@ -92,7 +72,7 @@ TEST(CommandLines, HelpBogusAndNothingAsGnuProgramsAnswerThem) {
   for (const Program& p : kPrograms) {
     SCOPED_TRACE(p.name);
     for (const char* help : {"--help", "-h"}) {
-      const Outcome run = RunWithoutDisplay(p.path, {help});
+      const Outcome run = RunOnAFreshHome(p.path, {help});
       EXPECT_EQ(run.status, 0) << help << ": " << run.err;
       EXPECT_TRUE(run.out.starts_with(p.usage)) << help << ": " << run.out;
       EXPECT_NE(run.out.find("-h, --help"), std::string::npos) << run.out;
@@ -108,14 +88,14 @@ TEST(CommandLines, HelpBogusAndNothingAsGnuProgramsAnswerThem) {
       EXPECT_TRUE(run.home.empty()) << help << " left " << ::testing::PrintToString(run.home);
     }
 
-    const Outcome bogus = RunWithoutDisplay(p.path, {"--bogus"});
+    const Outcome bogus = RunOnAFreshHome(p.path, {"--bogus"});
     EXPECT_EQ(bogus.status, 2) << bogus.err;
     EXPECT_EQ(bogus.out, "");
     EXPECT_TRUE(bogus.err.starts_with(std::string(p.name) + ": unknown option --bogus\n" + p.usage))
         << bogus.err;
     EXPECT_TRUE(bogus.home.empty()) << "--bogus left " << ::testing::PrintToString(bogus.home);
 
-    const Outcome nothing = RunWithoutDisplay(p.path, {});
+    const Outcome nothing = RunOnAFreshHome(p.path, {});
     EXPECT_EQ(nothing.status, 2) << nothing.err;
     EXPECT_NE(nothing.err.find(p.nothing), std::string::npos) << nothing.err;
   }
@@ -124,8 +104,7 @@ TEST(CommandLines, HelpBogusAndNothingAsGnuProgramsAnswerThem) {
 // hotsync's commands take options of their own: --help among them asks for
 // the usage too, whatever the command still lacks.
 TEST(CommandLines, HelpAmongACommandsOptions) {
-  const Outcome run =
-      RunWithoutDisplay(HOTSYNC_PROGRAM, {"sync", "--device", "/nowhere", "--help"});
+  const Outcome run = RunOnAFreshHome(HOTSYNC_PROGRAM, {"sync", "--device", "/nowhere", "--help"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(run.out.starts_with("usage:\n")) << run.out;
   EXPECT_TRUE(run.home.empty());

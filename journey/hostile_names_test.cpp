@@ -10,14 +10,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "testing/handheld_folder.h"
-#include "testing/spawn.h"
+#include "testing/run_program.h"
 #include "testing/temp_home.h"
 
 namespace brevora::journey {
@@ -25,23 +24,9 @@ namespace {
 
 namespace fsys = std::filesystem;
 
-std::string FileText(const fsys::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// `program` with `args` on the test's home, without a display; its exit status.
-int RunWithoutDisplay(const std::string& program, const std::vector<std::string>& args,
-                      std::string& err) {
-  const std::string folder = testing::MakeTempDir("run");
-  std::vector<std::string> line = {"-u", "DISPLAY",         "-u",   "WAYLAND_DISPLAY",
-                                   "-u", "QT_QPA_PLATFORM", program};
-  line.insert(line.end(), args.begin(), args.end());
-  const int status =
-      testing::SpawnAndWait("env", line, {"/dev/null", folder + "/out", folder + "/err"});
-  err = FileText(folder + "/err");
-  return status;
-}
+using testing::FileText;
+using testing::ProgramResult;
+using testing::RunWithoutDisplay;
 
 // Every file under `folder` but the HotSync log, by its path in it: its bytes.
 std::map<std::string, std::string> Files(const fsys::path& folder) {
@@ -57,10 +42,11 @@ TEST(HostileNames, AreRefusedAndLoggedEachWholeInALineWithNoControlByte) {
   const fsys::path user = fsys::path(testing::TempHome()) / "hotsync" / "Example";
   const std::string device = testing::MakeTempDir("handheld");
   const std::vector<std::string> sync = {"sync", "--device", device, "--user", "Example"};
-  std::string err;
   // The first run sets up the example (no display to show the window on).
-  ASSERT_EQ(RunWithoutDisplay(BREVORA_PROGRAM, {}, err), 2) << err;
-  ASSERT_EQ(RunWithoutDisplay(HOTSYNC_PROGRAM, sync, err), 0) << err;
+  const ProgramResult first = RunWithoutDisplay(BREVORA_PROGRAM, {});
+  ASSERT_EQ(first.status, 2) << first.err;
+  const ProgramResult firstSync = RunWithoutDisplay(HOTSYNC_PROGRAM, sync);
+  ASSERT_EQ(firstSync.status, 0) << firstSync.err;
 
   struct Side {
     const char* conduit;
@@ -102,7 +88,8 @@ TEST(HostileNames, AreRefusedAndLoggedEachWholeInALineWithNoControlByte) {
   const auto desktopBefore = Files(user);
   const auto deviceBefore = Files(device);
 
-  ASSERT_EQ(RunWithoutDisplay(HOTSYNC_PROGRAM, sync, err), 3) << err;
+  const ProgramResult refused = RunWithoutDisplay(HOTSYNC_PROGRAM, sync);
+  ASSERT_EQ(refused.status, 3) << refused.err;
   EXPECT_EQ(Files(user), desktopBefore);
   EXPECT_EQ(Files(device), deviceBefore);
 

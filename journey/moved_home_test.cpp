@@ -9,12 +9,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "testing/handheld_folder.h"
+#include "testing/run_program.h"
 #include "testing/spawn.h"
 #include "testing/temp_home.h"
 
@@ -23,40 +23,18 @@ namespace {
 
 namespace fsys = std::filesystem;
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string FileText(const fsys::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// `program` with `args` on the home `home`, without a display, waited for.
-Outcome Run(const std::string& home, const std::string& program,
-            const std::vector<std::string>& args) {
-  const std::string folder = testing::MakeTempDir("run");
-  std::vector<std::string> line = {
-      "-u",   "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM", "BREVORA_HOME=" + home,
-      program};
-  line.insert(line.end(), args.begin(), args.end());
-  Outcome run;
-  run.status = testing::SpawnAndWait("env", line, {"/dev/null", folder + "/out", folder + "/err"});
-  run.out = FileText(folder + "/out");
-  run.err = FileText(folder + "/err");
-  return run;
-}
+using Outcome = testing::ProgramResult;
+using testing::FileText;
 
 Outcome HotSync(const std::string& home, const std::string& device) {
-  return Run(home, HOTSYNC_PROGRAM, {"sync", "--device", device, "--user", "Example"});
+  return testing::RunWithoutDisplay(HOTSYNC_PROGRAM,
+                                    {"sync", "--device", device, "--user", "Example"}, home);
 }
 
 // A home with the first run's example, HotSynced once to `device`.
 void SetUpHome(const std::string& home, const std::string& device) {
   fsys::create_directories(home);
-  const Outcome first = Run(home, BREVORA_PROGRAM, {});
+  const Outcome first = testing::RunWithoutDisplay(BREVORA_PROGRAM, {}, home);
   ASSERT_EQ(first.status, 2) << first.err;  // set up, then no display
   ASSERT_NE(first.out.find("first run"), std::string::npos) << first.out;
   const Outcome sync = HotSync(home, device);

@@ -14,14 +14,11 @@
 #include "testing/temp_home.h"
 
 namespace brevora::testing {
-namespace {
 
 std::string FileText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
-
-}  // namespace
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args) {
   const std::string folder = MakeTempDir("program-run");
@@ -32,6 +29,16 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   result.out = FileText(out);
   result.err = FileText(err);
   return result;
+}
+
+ProgramResult RunWithoutDisplay(const std::string& program, const std::vector<std::string>& args,
+                                const std::string& home) {
+  std::vector<std::string> line = {"-u", "DISPLAY",        "-u", "WAYLAND_DISPLAY",
+                                   "-u", "QT_QPA_PLATFORM"};
+  if (!home.empty()) line.push_back("BREVORA_HOME=" + home);
+  line.push_back(program);
+  line.insert(line.end(), args.begin(), args.end());
+  return RunProgram("env", line);
 }
 
 ProgramResult RunProgramWithFileSizeLimit(const std::string& program,

@@ -1,6 +1,7 @@
 #pragma once
 // Test support: runs a program of the build (never through a shell), its
-// stdin empty, and gives back its exit status and what it wrote.
+// stdin empty, and gives back its exit status and what it wrote; and reads a
+// file's bytes, as the tests read what a program left.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +15,15 @@ struct ProgramResult {
 };
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args);
+
+// As RunProgram, as a user runs it on a machine without a display (DISPLAY,
+// WAYLAND_DISPLAY and QT_QPA_PLATFORM unset), with BREVORA_HOME at `home`
+// (the test case's own when empty).
+ProgramResult RunWithoutDisplay(const std::string& program, const std::vector<std::string>& args,
+                                const std::string& home = {});
+
+// The bytes of the file `path`; empty when it can't be read.
+std::string FileText(const std::string& path);
 
 // As RunProgram, with no file that the program writes allowed to grow past
 // `bytes` (RLIMIT_FSIZE, SIGXFSZ ignored): a write beyond it fails with EFBIG,

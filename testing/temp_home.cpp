@@ -27,4 +27,17 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
   return names;
 }
 
+void InCopyOfHome(const std::string& name,
+                  const std::function<void(const std::string& copy)>& use) {
+  const std::string home = TempHome();
+  const std::string copy = MakeTempDir(name);
+  std::filesystem::copy(home + "/registry", copy + "/registry");
+  struct HomeBack {
+    const std::string& home;
+    ~HomeBack() { setenv("BREVORA_HOME", home.c_str(), 1); }
+  } back{home};
+  setenv("BREVORA_HOME", copy.c_str(), 1);
+  use(copy);
+}
+
 }  // namespace brevora::testing

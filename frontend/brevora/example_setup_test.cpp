@@ -126,16 +126,14 @@ TEST(ExampleSetup, AHomeWithAccentsGetsTheExampleToo) {
 // start records it again): a copy of the home (BREVORA_HOME at the copy, the
 // registry with it) names its own folder.
 TEST(ExampleSetup, TheHotSyncFolderIsRecordedToFollowTheDataFolder) {
-  const std::string home = testing::TempHome();
   const std::string key = "Software\\Palm Computing\\Pilot Desktop\\Core";
   const std::string root = InstallExample();
   const auto inCopy = [&](const std::string& name) {
-    const std::string copy = testing::MakeTempDir(name);
-    std::filesystem::copy(home + "/registry", copy + "/registry");
-    setenv("BREVORA_HOME", copy.c_str(), 1);
-    const auto value = registry::QueryValue(Hive::CurrentUser, key, "Path");
-    setenv("BREVORA_HOME", home.c_str(), 1);
-    EXPECT_EQ(value, registry::Value::ExpandString(copy + "/hotsync")) << name;
+    testing::InCopyOfHome(name, [&](const std::string& copy) {
+      EXPECT_EQ(registry::QueryValue(Hive::CurrentUser, key, "Path"),
+                registry::Value::ExpandString(copy + "/hotsync"))
+          << name;
+    });
   };
   inCopy("copy of a new home");
   registry::SetValue(Hive::CurrentUser, key, "Path", registry::Value::String(root));

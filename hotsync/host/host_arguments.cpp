@@ -173,7 +173,8 @@ HostCommandLine RegisterLine(const std::vector<std::string>& arguments,
   if (!resolved) {
     HostCommandLine line;
     line.kind = Kind::kFailure;
-    line.problem = v.at("--library") + ": no such library";
+    // Named as the lines name files: no control character reaches the terminal.
+    line.problem = text::CpToUtf8(text::Utf8ToCpEscaped(v.at("--library"))) + ": no such library";
     return line;
   }
   const auto name = CodePage(v.at("--name"));

@@ -11,7 +11,7 @@ namespace {
 using Kind = HostCommandLine::Kind;
 
 std::optional<std::string> Resolve(const std::string& library) {
-  if (library == "missing.so") return std::nullopt;
+  if (library.starts_with("missing")) return std::nullopt;
   return "/opt/" + library;
 }
 
@@ -72,6 +72,10 @@ TEST(HostArguments, RefusedLinesSayWhy) {
         "CCCC"},
        Kind::kFailure,
        "missing.so: no such library"},
+      {{"register", "--name", "n", "--library", "missing\x1B[2J\xC3\xA9\\.so", "--directory", "d",
+        "--creator", "CCCC"},
+       Kind::kFailure,
+       "missing\\u001B[2J\xC3\xA9\\\\.so: no such library"},
       {{"register", "--name", han, "--library", "l.so", "--directory", "d", "--creator", "CCCC"},
        Kind::kUsage,
        "names must be ones the code page can hold"},

@@ -35,8 +35,14 @@ struct Failure {
   std::string reason;  // code page
 };
 
+// A line on stderr never holds a control byte but its end, whatever a reason
+// brings (an error's description, say): the log file's last guard.
+std::string Shown(const std::string& cp) {
+  return text::CpToUtf8(text::CpControlsEscaped(cp, false));
+}
+
 int Fail(std::FILE* err, const std::string& reason) {
-  std::fprintf(err, "hotsync: %s\n", text::CpToUtf8(reason).c_str());
+  std::fprintf(err, "hotsync: %s\n", Shown(reason).c_str());
   return 1;
 }
 
@@ -69,7 +75,7 @@ void Saving(const std::string& what, Write write) {
 // Another run holds a lock this one needs: nothing was done.
 int Busy(std::FILE* err, const std::string& who) {
   std::fprintf(err, "hotsync: %s Nothing was synchronized; try again when it has finished.\n",
-               text::CpToUtf8(who).c_str());
+               Shown(who).c_str());
   return kBusyStatus;
 }
 
@@ -139,9 +145,8 @@ void CheckRecordedRoot() {
   UpdateRecordedRootDirectory();
   const auto root = RootDirectory();
   if (!root || fs::FolderExists(*root)) return;
-  std::string shown = *root;
-  std::replace(shown.begin(), shown.end(), '\\', '/');
-  throw Failure{"The HotSync folder '" + shown + "' is not present."};
+  throw Failure{"The HotSync folder '" + text::CpEscaped(fs::WithSlashes(*root)) +
+                "' is not present."};
 }
 
 std::optional<PalmUser> UserNamed(const std::vector<PalmUser>& users, const std::string& name) {
@@ -242,7 +247,7 @@ struct ConduitsRun {
 // Saves a conduit's sync action, a write of the host's own state.
 void SaveSyncAction(const ConduitsRun& run, const ConduitRegistration& conduit,
                     const SyncAction& action) {
-  Saving(conduit.name + "'s HotSync settings",
+  Saving(text::CpEscaped(conduit.name) + "'s HotSync settings",
          [&] { WriteSyncAction(run.user.id, conduit.name, action); });
 }
 
@@ -252,7 +257,7 @@ void SaveSyncAction(const ConduitsRun& run, const ConduitRegistration& conduit,
 void SkipConduit(ConduitsRun& run, const ConduitRegistration& conduit, SyncAction action,
                  bool alternate, const std::string& why) {
   LogAddEntry((text::CpEscaped(conduit.name) + " - " + why).c_str(), kLogConduitFailed, 0);
-  Fail(run.err, conduit.name + ": " + why);
+  Fail(run.err, text::CpEscaped(conduit.name) + ": " + why);
   if (alternate && !action.alternateDesktop) {
     action.alternateDesktop = true;
     SaveSyncAction(run, conduit, action);
@@ -315,10 +320,10 @@ void RunConduit(ConduitsRun& run, const ConduitRegistration& conduit) {
   const auto library = ConduitLibrary::Load(fs::NativePath(conduit.library), error);
   const std::string folder = fs::JoinPath(run.userFolder, conduit.directory) + "/";
   if (!library || folder.size() >= kConduitPathSize) {
-    SkipConduit(
-        run, conduit, action, alternate,
-        library ? "its folder's path is too long: " + text::Utf8ToCpEscaped(fs::NativePath(folder))
-                : "it could not be loaded: " + text::Utf8ToCpEscaped(error));
+    SkipConduit(run, conduit, action, alternate,
+                library
+                    ? "its folder's path is too long: " + text::CpEscaped(fs::WithSlashes(folder))
+                    : "it could not be loaded: " + text::Utf8ToCpEscaped(error));
     return;
   }
   const int32_t type = SyncTypeFor(action, alternate);
@@ -424,7 +429,7 @@ int Sync(const SyncOptions& options, std::FILE* err) {
     // above.
     if (conduitFailed) {
       std::fprintf(err, "hotsync: a conduit failed; %s says which and why\n",
-                   text::CpToUtf8(fs::NativePath(logPath)).c_str());
+                   Shown(text::CpEscaped(fs::WithSlashes(logPath))).c_str());
       return kConduitFailedStatus;
     }
     return hostFailed ? 1 : 0;
@@ -448,7 +453,10 @@ int Configure(const std::string& userName, const std::string& conduitName, std::
       return Fail(err, "No conduit is registered as " + text::CpEscaped(conduitName) + ".");
     std::string error;
     const auto library = ConduitLibrary::Load(fs::NativePath(conduit->library), error);
-    if (!library) return Fail(err, conduit->name + ": " + text::Utf8ToCp(error));
+    // The conduit's name as the lines write names, and so the loader's text,
+    // which names the library.
+    const std::string shownName = text::CpEscaped(conduit->name);
+    if (!library) return Fail(err, shownName + ": " + text::Utf8ToCpEscaped(error));
 
     SyncAction action = ReadSyncAction(user->id, conduit->name);
     int32_t type = 0;
@@ -478,26 +486,25 @@ int Configure(const std::string& userName, const std::string& conduitName, std::
       type = request.syncType;
       preference = request.preference;
     } else {
-      return Fail(err, conduit->name + " has no settings to change.");
+      return Fail(err, shownName + " has no settings to change.");
     }
     if (rc == -1) {
-      std::fprintf(out, "%s: nothing changed.\n", text::CpToUtf8(conduit->name).c_str());
+      std::fprintf(out, "%s: nothing changed.\n", text::CpToUtf8(shownName).c_str());
       return 0;
     }
     if (rc != 0)
-      return Fail(err, conduit->name + " refused its settings (" + std::to_string(rc) + ").");
+      return Fail(err, shownName + " refused its settings (" + std::to_string(rc) + ").");
     if (preference == kPreferencePermanent) {
       action.permanent = type;
       action.once.reset();
     } else if (preference == kPreferenceTemporary) {
       action.once = type;
     } else {
-      return Fail(err, conduit->name + " answered with no preference (" +
-                           std::to_string(preference) + ").");
+      return Fail(err,
+                  shownName + " answered with no preference (" + std::to_string(preference) + ").");
     }
     WriteSyncAction(user->id, conduit->name, action);
-    std::fprintf(out, "%s: %s %s.\n", text::CpToUtf8(conduit->name).c_str(),
-                 SyncTypeText(type).c_str(),
+    std::fprintf(out, "%s: %s %s.\n", text::CpToUtf8(shownName).c_str(), SyncTypeText(type).c_str(),
                  preference == kPreferencePermanent ? "for every HotSync" : "for the next HotSync");
     return 0;
   } catch (const Failure& f) {
@@ -515,9 +522,9 @@ int Register(const ConduitRegistration& conduit, std::FILE* out, std::FILE* err)
     if (!problem.empty()) return Fail(err, problem);
     std::string error;
     if (!ConduitLibrary::Load(fs::NativePath(conduit.library), error))
-      return Fail(err, text::Utf8ToCp(error));
+      return Fail(err, text::Utf8ToCpEscaped(error));
     RegisterConduit(conduit);
-    std::fprintf(out, "%s: registered.\n", text::CpToUtf8(conduit.name).c_str());
+    std::fprintf(out, "%s: registered.\n", text::CpToUtf8(text::CpEscaped(conduit.name)).c_str());
     return 0;
   } catch (const AutomationError& e) {
     return Fail(err, e.description());

@@ -28,6 +28,8 @@ std::string ExpandDataFolder(std::string_view text) {
   for (; at != std::string_view::npos; at = FindVariable(text, from)) {
     expanded.append(text.substr(from, at - from)).append(data);
     from = at + kDataFolderVariable.size();
+    // The root as the data folder ends in its separator already: "/x", not "//x".
+    if (fs::IsSeparator(data.back()) && from < text.size() && fs::IsSeparator(text[from])) ++from;
   }
   expanded.append(text.substr(from));
   return expanded;
@@ -35,12 +37,17 @@ std::string ExpandDataFolder(std::string_view text) {
 
 Value FolderValue(std::string_view path) {
   const std::string data = fs::DataDir();
-  const bool inside = path.substr(0, data.size()) == data &&
-                      (path.size() == data.size() || fs::IsSeparator(path[data.size()]) ||
-                       fs::IsSeparator(data.back()));
-  if (!inside) return Value::String(std::string(path));
-  return Value::ExpandString(std::string(kDataFolderVariable) +
-                             std::string(path.substr(data.size())));
+  if (path.substr(0, data.size()) != data) return Value::String(std::string(path));
+  if (path.size() == data.size()) return Value::ExpandString(std::string(kDataFolderVariable));
+  // The rest of the path begins with its separator, also where the data
+  // folder is the root and ends in it ("/" and "/hotsync"): the value names a
+  // folder inside any data folder it is read with.
+  std::size_t rest = data.size();
+  if (!fs::IsSeparator(path[rest])) {
+    if (!fs::IsSeparator(data.back())) return Value::String(std::string(path));
+    --rest;
+  }
+  return Value::ExpandString(std::string(kDataFolderVariable) + std::string(path.substr(rest)));
 }
 
 }  // namespace brevora::registry

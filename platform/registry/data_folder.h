@@ -15,13 +15,15 @@ namespace brevora::registry {
 
 inline constexpr std::string_view kDataFolderVariable = "%BREVORA_DATA%";
 
-// `text` with each %BREVORA_DATA% replaced by fs::DataDir(); the text as it is
-// when it holds none (the data folder is not looked for then).
+// `text` with each %BREVORA_DATA% replaced by fs::DataDir() (where that is the
+// root, "%BREVORA_DATA%/x" is "/x", not "//x"); the text as it is when it
+// holds none (the data folder is not looked for then).
 std::string ExpandDataFolder(std::string_view text);
 
 // The value that records the folder `path`: an expandable string naming the
 // data folder by the variable when `path` is the data folder or lies inside
-// it, else the plain string `path`.
+// it (the rest of the path kept with its separator, also where the data folder
+// is the root), else the plain string `path`.
 Value FolderValue(std::string_view path);
 
 }  // namespace brevora::registry

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
+#include <optional>
 
 #include "platform/fs/paths.h"
 #include "platform/registry/registry.h"
@@ -67,18 +67,40 @@ TEST(DataFolder, AFolderInsideTheDataFolderIsRecordedByTheVariable) {
     SetValue(kUser, kKey, "Path", FolderValue(c.path));
     EXPECT_EQ(QueryValue(kUser, kKey, "Path")->text, c.path);
   }
+  // The root as the data folder (BREVORA_HOME=/, its registry not touched
+  // here): a folder in it is recorded with its separator, reads back as it
+  // is, and names the same folder inside the data folder it is moved to.
+  const struct {
+    std::string path;
+    Value recorded;
+    std::string moved;  // read in this test's data folder
+  } atRoot[] = {
+      {"/hotsync", Value::ExpandString("%BREVORA_DATA%/hotsync"), data + "/hotsync"},
+      {"/", Value::ExpandString("%BREVORA_DATA%"), data},
+      {"\\Palm", Value::String("\\Palm"), "\\Palm"},
+  };
+  const std::string home = testing::TempHome();
+  for (const auto& c : atRoot) {
+    setenv("BREVORA_HOME", "/", 1);
+    const Value recorded = FolderValue(c.path);
+    const std::string read = ExpandDataFolder(recorded.text);
+    setenv("BREVORA_HOME", home.c_str(), 1);
+    EXPECT_EQ(recorded, c.recorded) << c.path;
+    EXPECT_EQ(read, c.path);
+    EXPECT_EQ(ExpandDataFolder(recorded.text), c.moved) << c.path;
+  }
 }
 
 // The home moved (BREVORA_HOME at its new place, the registry with it): the
 // value names the new place.
 TEST(DataFolder, AValueRecordedByTheVariableFollowsAMovedDataFolder) {
-  const std::string home = testing::TempHome();
   SetValue(kUser, kKey, "Path", FolderValue(fs::DataDir() + "/hotsync"));
-  const std::string moved = testing::MakeTempDir("moved");
-  std::filesystem::copy(home + "/registry", moved + "/registry");
-  setenv("BREVORA_HOME", moved.c_str(), 1);
-  const auto read = QueryValue(kUser, kKey, "Path");
-  setenv("BREVORA_HOME", home.c_str(), 1);
+  std::string moved;
+  std::optional<Value> read;
+  testing::InCopyOfHome("moved", [&](const std::string& copy) {
+    moved = copy;
+    read = QueryValue(kUser, kKey, "Path");
+  });
   ASSERT_TRUE(read);
   EXPECT_EQ(read->text, moved + "/hotsync");
 }

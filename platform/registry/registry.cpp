@@ -67,6 +67,20 @@ void SetValue(Hive hive, std::string_view key, std::string_view name, const Valu
   UpdateHive(hive, [&](KeyNode& root) { FindOrCreateKey(root, path).SetValue(name, value); });
 }
 
+bool ReplaceValue(Hive hive, std::string_view key, std::string_view name, const Value& expected,
+                  const Value& value) {
+  const auto path = SplitKeyPath(key);
+  bool replaced = false;
+  UpdateHive(hive, [&](KeyNode& root) {
+    KeyNode* node = FindKey(root, path);
+    const Value* stored = node ? node->FindValue(name) : nullptr;
+    if (!stored || *stored != expected) return;
+    node->SetValue(name, value);
+    replaced = true;
+  });
+  return replaced;
+}
+
 bool DeleteValue(Hive hive, std::string_view key, std::string_view name) {
   const auto path = SplitKeyPath(key);
   bool removed = false;

@@ -61,6 +61,12 @@ bool DeleteKey(Hive hive, std::string_view key);  // with its sub-keys; false if
 std::optional<Value> QueryValue(Hive hive, std::string_view key, std::string_view name);
 void SetValue(Hive hive, std::string_view key, std::string_view name,
               const Value& value);  // creates the key
+// Sets the value "name" to `value` only while it is stored as `expected` (an
+// expandable string compared as stored, with its variable), looked at and
+// changed in one locked update of the hive, so that no write of another
+// process between the two is lost; true when it was set.
+bool ReplaceValue(Hive hive, std::string_view key, std::string_view name, const Value& expected,
+                  const Value& value);
 bool DeleteValue(Hive hive, std::string_view key, std::string_view name);
 // Names in stored order; empty when the key is missing.
 std::vector<std::string> SubKeys(Hive hive, std::string_view key);

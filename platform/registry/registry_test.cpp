@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 #include <gmock/gmock.h>
@@ -203,6 +204,40 @@ TEST(Registry, ProgramSettings) {
   EXPECT_THAT([] { DeleteSetting("tabrelpc", "General"); }, RaisesErrorNumber(5));
   EXPECT_THAT([] { SaveSetting("", "General", "x", "1"); }, RaisesErrorNumber(5));
   EXPECT_THAT([] { SaveSetting("tabrelpc", "General", "", "1"); }, RaisesErrorNumber(5));
+}
+
+// A value replaced only while it is stored as expected: an expandable string
+// compared with its variable, as stored; a missing value or key is not made.
+TEST(Registry, AValueIsReplacedOnlyWhereItIsStoredAsExpected) {
+  const Value plain = Value::String("old");
+  const Value expandable = Value::ExpandString("%BREVORA_DATA%/x");
+  const Value next = Value::String("new");
+  const struct {
+    std::optional<Value> stored;
+    Value expected;
+    bool replaced;
+  } cases[] = {
+      {plain, plain, true},
+      {plain, Value::String("other"), false},
+      {plain, Value::ExpandString("old"), false},
+      {expandable, expandable, true},
+      {expandable, Value::ExpandString(fs::DataDir() + "/x"), false},
+      {std::nullopt, plain, false},
+  };
+  for (const auto& c : cases) {
+    DeleteKey(kUser, "Replaced");
+    if (c.stored) SetValue(kUser, "Replaced", "v", *c.stored);
+    EXPECT_EQ(ReplaceValue(kUser, "Replaced", "v", c.expected, next), c.replaced)
+        << c.expected.text;
+    EXPECT_EQ(QueryValue(kUser, "Replaced", "v").has_value(), c.stored.has_value());
+    if (c.stored) {
+      Value read = *c.stored;
+      if (read.type == ValueType::ExpandString) read.text = fs::DataDir() + "/x";
+      EXPECT_EQ(QueryValue(kUser, "Replaced", "v"), c.replaced ? next : read) << c.expected.text;
+    }
+  }
+  EXPECT_FALSE(ReplaceValue(kUser, "Missing\\Key", "v", plain, next));
+  EXPECT_FALSE(KeyExists(kUser, "Missing"));
 }
 
 TEST(Registry, AnotherProcessSeesWrites) {

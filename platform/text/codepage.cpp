@@ -176,6 +176,20 @@ std::string CpEscaped(std::string_view cp) {
   return out;
 }
 
+std::string CpControlsEscaped(std::string_view cp, bool keepLineBreaks) {
+  std::string out;
+  out.reserve(cp.size());
+  for (const char c : cp) {
+    const char32_t ch = CpToUnicode(static_cast<unsigned char>(c));
+    if (!IsControlCharacter(ch) || (keepLineBreaks && (c == '\r' || c == '\n'))) {
+      out.push_back(c);
+    } else {
+      AppendEscape(out, 'u', 4, ch);
+    }
+  }
+  return out;
+}
+
 bool IsAscii(std::string_view s) { return AsciiPrefix(s) == s.size(); }
 
 bool IsValidUtf8(std::string_view utf8) {

@@ -33,6 +33,13 @@ std::string Utf8ToCpEscaped(std::string_view utf8);
 // equals Utf8ToCpEscaped(CpToUtf8(cp)). A text of printable characters other
 // than the backslash is its own escaped form.
 std::string CpEscaped(std::string_view cp);
+// Code-page text with its control characters alone written \uXXXX, as
+// CpEscaped writes them (CR and LF too unless `keepLineBreaks`), every other
+// byte, the backslash too, as it is: the last guard of a log file or a
+// terminal, which never gets a control byte but its line ends, whatever a
+// text holds (an error's description, say). The names in the text are
+// escaped by CpEscaped before; this tells no two names apart.
+std::string CpControlsEscaped(std::string_view cp, bool keepLineBreaks);
 // C0 and C1 controls and DEL: characters that show nothing in a line.
 bool IsControlCharacter(char32_t ch);
 // True when every byte of `s` is ASCII, the same in the code page and in UTF-8.

@@ -119,5 +119,31 @@ TEST(Codepage, CodePageTextIsEscapedAsItsUtf8Form) {
   }
 }
 
+// The last guard of a log file or a terminal: control characters written as
+// CpEscaped writes them, line ends kept when asked, every other byte (the
+// backslash too) as it is.
+TEST(Codepage, ControlsAloneAreEscapedForTheLastGuard) {
+  const struct {
+    std::string cp;
+    bool keepLineBreaks;
+    std::string shown;
+  } cases[] = {
+      {"Plan", false, "Plan"},
+      {"back\\slash \\u0041", false, "back\\slash \\u0041"},
+      {"caf\xE9 \x80 \xA0", false, "caf\xE9 \x80 \xA0"},
+      {"tab\there", false, "tab\\u0009here"},
+      {"a\r\nb\n", true, "a\r\nb\n"},
+      {"a\r\nb\n", false, "a\\u000D\\u000Ab\\u000A"},
+      {"esc\x1B[2J del\x7F c1\x9D\x81", true, "esc\\u001B[2J del\\u007F c1\\u009D\\u0081"},
+      {"", false, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CpControlsEscaped(c.cp, c.keepLineBreaks), c.shown) << c.cp;
+  for (int b = 0; b < 256; ++b) {
+    const std::string cp(1, static_cast<char>(b));
+    const bool control = IsControlCharacter(CpToUnicode(static_cast<unsigned char>(b)));
+    EXPECT_EQ(CpControlsEscaped(cp, false), control ? CpEscaped(cp) : cp) << b;
+  }
+}
+
 }  // namespace
 }  // namespace brevora::text

@@ -14,7 +14,6 @@
 #include <thread>
 #include <tuple>
 
-#include "conduits/framework/category_block.h"
 #include "conduits/framework/tests/fault_sweeps.h"
 #include "conduits/framework/tests/texttest_fixture.h"
 #include "hotsync/conduit_api.h"
@@ -31,11 +30,8 @@
 #include "testing/temp_home.h"
 
 namespace brevora::texttest {
-
-using conduit::CategoryBlock;
 namespace {
 
-using brevora::testing::TestDatabase;
 using conduit::testing::Untimed;
 using testing::DesktopText;
 using testing::Handheld;
@@ -64,16 +60,6 @@ class Host : public HostTest {
 
   std::vector<std::string> Leftovers() const {
     return conduit::testing::HotSyncLeftovers(device_, userFolder_);
-  }
-
-  void AddHandheldCategory(std::size_t slot, const std::string& label) {
-    TestDatabase main = *HandheldDatabase("MainTextTestDB");
-    auto block = *CategoryBlock::Parse(
-        std::span(reinterpret_cast<const uint8_t*>(main.appInfo.data()), main.appInfo.size()));
-    block.labels[slot] = label;
-    const auto bytes = block.Bytes();
-    main.appInfo.assign(bytes.begin(), bytes.end());
-    PutHandheld(main);
   }
 
   conduit::testing::SavedHotSync saved_;
@@ -723,6 +709,79 @@ TEST_F(Host, AConduitThatCantRunIsLoggedAsFailedAndTheStatusSaysSo) {
   EXPECT_NE(usage.find("3 a conduit failed, whatever the cause (one that could not be loaded too)"),
             std::string::npos)
       << usage;
+}
+
+// The paths a failed HotSync names on stderr are the system's, their letters
+// past ASCII in UTF-8 as the folders have them: a device folder that is
+// missing, one whose lock file can't be made, and the log of a user whose
+// folder has such a name.
+TEST_F(Host, PathsOnStderrKeepTheirLetters) {
+  const std::string cafe = "Caf\xC3\xA9";
+  const std::string missing = device_ + "/" + cafe;
+  const std::string locked = brevora::testing::MakeTempDir(cafe);
+  stdfs::create_directory(locked + "/" + hotsync::kRunLockFileName);
+  const std::string fresh = brevora::testing::MakeTempDir("fresh handheld");
+  hotsync::host::RegisterConduit({"Gone", "/nonexistent/libgone.so", "gone", "Gone"});
+  const struct {
+    std::string device;
+    std::string user;
+    int status;
+    std::string err;
+  } cases[] = {
+      {missing, "Alice", 1,
+       "hotsync: The device folder " + missing + " can't be opened: No such file or directory\n"},
+      {locked, "Alice", 1,
+       "hotsync: The lock file " + locked + "/.hotsync.lock can't be made: Is a directory\n"},
+      {fresh, cafe, hotsync::host::kConduitFailedStatus,
+       "hotsync: Gone: it could not be loaded: /nonexistent/libgone.so: cannot open shared object "
+       "file: No such file or directory\nhotsync: a conduit failed; " +
+           brevora::testing::TempHome() + "/HotSync/" + cafe + "/hotsync.log says which and why\n"},
+  };
+  for (const auto& c : cases) {
+    const HostResult r = RunHotSync({"sync", "--device", c.device, "--user", c.user});
+    EXPECT_EQ(r.status, c.status) << c.device;
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+// What the lines on stderr of register, configure and sync name is written
+// as the log writes names: the loader's text naming a library, a conduit's
+// name, a recorded HotSync folder (with '/', as the system's paths are).
+TEST_F(Host, NamesOnStderrAreWrittenAsTheLogWritesThem) {
+  ASSERT_EQ(Sync().status, 0);
+  // A file that is no library, so that the loader names it.
+  const std::string folder = brevora::testing::MakeTempDir("libraries");
+  const std::string library = folder + "/lib\x1B[2Jlost\n.so";
+  std::ofstream(library) << std::string(100, 'x');
+  const std::string loader = folder + "/lib\\u001B[2Jlost\\u000A.so: invalid ELF header";
+  hotsync::host::RegisterConduit({"Lo\x9Dst", library, "lost", "Lost"});
+  const std::string root = "/nowhere\\hot\x1Bsync";
+  const struct {
+    std::vector<std::string> args;
+    bool recordRoot;
+    std::string err;
+  } cases[] = {
+      {{"register", "--name", "Lost", "--library", library, "--directory", "lost", "--creator",
+        "Lost"},
+       false,
+       "hotsync: " + loader + "\n"},
+      {{"configure", "--user", "Alice", "--conduit", "Lo\xC2\x9Dst"},
+       false,
+       "hotsync: Lo\\u009Dst: " + loader + "\n"},
+      {{"sync", "--device", device_, "--user", "Alice"},
+       true,
+       "hotsync: The HotSync folder '/nowhere/hot\\u001Bsync' is not present.\n"},
+  };
+  const std::string key = "Software\\Palm Computing\\Pilot Desktop\\Core";
+  const auto recorded = registry::QueryValue(registry::Hive::CurrentUser, key, "Path");
+  for (const auto& c : cases) {
+    if (c.recordRoot)
+      registry::SetValue(registry::Hive::CurrentUser, key, "Path", registry::Value::String(root));
+    const HostResult r = RunHotSync(c.args);
+    registry::SetValue(registry::Hive::CurrentUser, key, "Path", *recorded);
+    EXPECT_EQ(r.status, 1) << c.args[0];
+    EXPECT_EQ(r.err, c.err);
+  }
 }
 
 TEST_F(Host, BadCommandsAndUnknownNames) {

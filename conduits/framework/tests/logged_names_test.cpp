@@ -9,11 +9,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <span>
 #include <string>
 #include <vector>
 
-#include "conduits/framework/category_block.h"
 #include "conduits/framework/tests/texttest_fixture.h"
 #include "hotsync/conduit_api.h"
 #include "hotsync/hotsync_log.h"
@@ -21,8 +19,6 @@
 namespace brevora::texttest {
 namespace {
 
-using brevora::testing::TestDatabase;
-using conduit::CategoryBlock;
 using testing::DesktopText;
 namespace stdfs = std::filesystem;
 
@@ -84,16 +80,6 @@ class LoggedNames : public testing::TextTest {
     Run(kSyncTypeSynchronize);
     ASSERT_EQ(LogActivities().back(), kLogConduitDone) << ::testing::PrintToString(LogTexts());
     ClearLog();
-  }
-
-  void AddHandheldCategory(std::size_t slot, const std::string& label) {
-    TestDatabase main = *HandheldDatabase("MainTextTestDB");
-    auto block = *CategoryBlock::Parse(
-        std::span(reinterpret_cast<const uint8_t*>(main.appInfo.data()), main.appInfo.size()));
-    block.labels[slot] = label;
-    const auto bytes = block.Bytes();
-    main.appInfo.assign(bytes.begin(), bytes.end());
-    PutHandheld(main);
   }
 };
 

@@ -1,5 +1,8 @@
 #include "conduits/framework/tests/texttest_fixture.h"
 
+#include <span>
+
+#include "conduits/framework/category_block.h"
 #include "conduits/framework/test_conduit/text_conduit.h"
 
 namespace brevora::texttest::testing {
@@ -46,6 +49,16 @@ std::optional<Handheld> TextTest::HandheldCopy(const std::string& name) const {
   const auto db = HandheldDatabase(name);
   if (!db) return std::nullopt;
   return ReadHandheld(*db);
+}
+
+void TextTest::AddHandheldCategory(std::size_t slot, const std::string& label) {
+  TestDatabase main = *HandheldDatabase("MainTextTestDB");
+  auto block = *conduit::CategoryBlock::Parse(
+      std::span(reinterpret_cast<const uint8_t*>(main.appInfo.data()), main.appInfo.size()));
+  block.labels[slot] = label;
+  const auto bytes = block.Bytes();
+  main.appInfo.assign(bytes.begin(), bytes.end());
+  PutHandheld(main);
 }
 
 void HostTest::SetUp() {

@@ -44,6 +44,8 @@ class TextTest : public conduit::testing::ConduitTest {
   using conduit::testing::ConduitTest::PutHandheld;
   void PutHandheld(const std::string& name, const Handheld& handheld);
   std::optional<Handheld> HandheldCopy(const std::string& name) const;
+  // Names the category `slot` of the handheld's main database `label`.
+  void AddHandheldCategory(std::size_t slot, const std::string& label);
 };
 
 // One run of the `hotsync` program: its exit status, stdout and stderr.
