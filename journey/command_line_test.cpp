@@ -110,5 +110,83 @@ TEST(CommandLines, HelpAmongACommandsOptions) {
   EXPECT_TRUE(run.home.empty());
 }
 
+// A folder for the user's files whose path the system can't use: one with a
+// backslash (which it would take for a separator, making the files elsewhere)
+// or with characters its code page can't hold. Every program refuses it at
+// its start, naming the variable and the folder, with status 1 and nothing
+// made anywhere; --help still answers. $TMPDIR counts for the programs that
+// use the temporary folder.
+TEST(CommandLines, AFolderThePathsCantHoldIsRefusedBeforeAnythingIsMade) {
+  const struct {
+    const char* variable;
+    const char* name;  // the folder's last part, made inside a fresh folder
+    const char* why;
+    bool temporary;  // the variable is $TMPDIR
+  } cases[] = {
+      {"BREVORA_HOME", "back\\slash", "a backslash in its path would be taken for a separator.",
+       false},
+      {"HOME", "back\\slash", "a backslash in its path would be taken for a separator.", false},
+      {"XDG_DATA_HOME", "back\\slash", "a backslash in its path would be taken for a separator.",
+       false},
+      {"XDG_RUNTIME_DIR", "back\\slash", "a backslash in its path would be taken for a separator.",
+       false},
+      {"TMPDIR", "back\\slash", "a backslash in its path would be taken for a separator.", true},
+      {"BREVORA_HOME", "\xE6\x97\xA5", "its path has characters this system can't hold.", false},
+  };
+  const std::vector<std::string> commands[] = {
+      {BREVORA_PROGRAM},
+      {HOTSYNC_PROGRAM, "sync", "--device", "/nowhere", "--user", "Ann"},
+      {HOTSYNC_PROGRAM, "register", "--name", "Text", "--library", HOTSYNC_PROGRAM, "--directory",
+       "text", "--creator", "Text"},
+      {ALBUMET_PROGRAM},
+      {VANTAPC_PROGRAM, "-stop"},
+  };
+  for (const auto& c : cases) {
+    for (const std::vector<std::string>& command : commands) {
+      const std::string name = command[0].substr(command[0].rfind('/') + 1);
+      if (c.temporary && name == "vantapc") continue;  // it makes no temporary files
+      SCOPED_TRACE(std::string(c.variable) + " for " + name);
+      std::string base = testing::MakeTempDir("folders") + "/XXXXXX";
+      ASSERT_TRUE(mkdtemp(base.data()));
+      const std::string folder = base + "/" + c.name;
+      // A user with nothing else set but the variable and a home that is fine.
+      std::vector<std::string> line = {"-u",
+                                       "DISPLAY",
+                                       "-u",
+                                       "WAYLAND_DISPLAY",
+                                       "-u",
+                                       "QT_QPA_PLATFORM",
+                                       "-u",
+                                       "BREVORA_HOME",
+                                       "-u",
+                                       "XDG_CONFIG_HOME",
+                                       "-u",
+                                       "XDG_STATE_HOME",
+                                       "-u",
+                                       "XDG_DATA_HOME",
+                                       "-u",
+                                       "XDG_RUNTIME_DIR",
+                                       "HOME=" + base + "/home"};
+      if (c.temporary) line.push_back("BREVORA_HOME=" + base + "/home");
+      line.push_back(std::string(c.variable) + "=" + folder);
+      std::vector<std::string> help = line;
+      line.insert(line.end(), command.begin(), command.end());
+      const testing::ProgramResult run = testing::RunProgram("env", line);
+      EXPECT_EQ(run.status, 1) << run.err;
+      const std::string shown =
+          std::string(c.name) == "back\\slash" ? base + "/back\\\\slash" : base + "/\\u65E5";
+      EXPECT_EQ(run.err, name + ": The folder '" + shown + "' named by " + c.variable +
+                             " can't be used: " + c.why + "\n");
+      EXPECT_EQ(testing::FolderEntries(base), std::vector<std::string>{})
+          << ::testing::PrintToString(testing::FolderEntries(base));
+
+      help.insert(help.end(), {command[0], "--help"});
+      const testing::ProgramResult helped = testing::RunProgram("env", help);
+      EXPECT_EQ(helped.status, 0) << helped.err;
+      EXPECT_EQ(testing::FolderEntries(base), std::vector<std::string>{});
+    }
+  }
+}
+
 }  // namespace
 }  // namespace brevora::journey

@@ -42,7 +42,8 @@ const char* ReceiverUsage() {
          "\n"
          "Exit status:\n"
          "  0  done (also -stop when none runs)\n"
-         "  1  the running VantaPC did not take the command: nothing was done\n"
+         "  1  the running VantaPC did not take the command: nothing was done; or a\n"
+         "     folder for the user's files can't be used (stderr names it)\n"
          "  2  bad usage, or no display to show the window on\n";
 }
 

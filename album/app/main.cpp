@@ -2,18 +2,22 @@
 // titles them, and saves the album as a presentation for the handheld viewer
 // (or opens one as an album). It takes no arguments: -h and --help print the
 // usage, anything else is refused with the usage on stderr and exit status 2,
-// as is a start where there is no display.
+// as is a start where there is no display. A start whose folders for the
+// user's files can't be used (fs::UserFoldersProblem) ends with 1.
 #include <QApplication>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "album/app/ab_main.h"
 #include "album/app/about_box.h"
+#include "platform/fs/paths.h"
 #include "platform/qt/display.h"
 #include "platform/qt/qt_file_dialog.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/services/service_slot.h"
+#include "platform/text/codepage.h"
 
 namespace {
 
@@ -29,6 +33,7 @@ constexpr const char* kUsage =
     "\n"
     "Exit status:\n"
     "  0  the window was closed\n"
+    "  1  a folder for the user's files can't be used (stderr names it)\n"
     "  2  bad usage, or no display to show the window on\n";
 
 }  // namespace
@@ -46,6 +51,11 @@ int main(int argc, char** argv) {
                  argv[1]);
     std::fputs(kUsage, stderr);
     return 2;
+  }
+  // Folders the system can't use are refused before anything is made in them.
+  if (const std::string problem = fs::UserFoldersProblem(true); !problem.empty()) {
+    std::fprintf(stderr, "albumet: %s\n", text::CpToUtf8(problem).c_str());
+    return 1;
   }
   // Qt would end the process with its own abort when there is no display.
   if (!qt::DisplayAvailable()) {

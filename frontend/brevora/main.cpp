@@ -138,6 +138,11 @@ int main(int argc, char** argv) {
     case Kind::kRun:
       break;
   }
+  // Folders the system can't use are refused before anything is made in them.
+  if (const std::string problem = fs::UserFoldersProblem(true); !problem.empty()) {
+    std::fprintf(stderr, "brevora: %s\n", text::CpToUtf8(problem).c_str());
+    return 1;
+  }
   // An operand the code page can't hold (a file name in another script, or
   // bytes that are not UTF-8) is refused as the window refuses such a dropped
   // file, never imported under a name with '?' in it.

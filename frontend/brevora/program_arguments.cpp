@@ -44,7 +44,8 @@ const char* ProgramUsage() {
          "  0  the window was closed, or an open Brevora window was brought to the front\n"
          "  1  the window could not be shown, its picture could not be saved, the first\n"
          "     run's set-up failed, or FILE was not imported: an open window was brought\n"
-         "     to the front instead, or its name has characters the code page can't hold\n"
+         "     to the front instead, or its name has characters the code page can't hold;\n"
+         "     or a folder for the user's files can't be used (stderr names it)\n"
          "  2  bad usage, or no display to show the window on\n";
 }
 

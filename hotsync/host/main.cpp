@@ -23,6 +23,8 @@
 #include "hotsync/action_dialog.h"
 #include "hotsync/host/host_arguments.h"
 #include "hotsync/host/host_commands.h"
+#include "platform/fs/paths.h"
+#include "platform/text/codepage.h"
 
 namespace {
 
@@ -50,7 +52,8 @@ constexpr const char* kUsage =
     "             folder and the creator of its handheld databases (four characters).\n"
     "  -h, --help prints this text and exits.\n"
     "Exit status:\n"
-    "  0 done; 1 hotsync failed, no conduit did (stderr says why); 2 bad usage;\n"
+    "  0 done; 1 hotsync failed, no conduit did (stderr says why), also where a\n"
+    "    folder for the user's files can't be used; 2 bad usage;\n"
     "  3 a conduit failed, whatever the cause (one that could not be loaded too):\n"
     "    the HotSync log says which and why, and stderr names the log;\n"
     "  4 another HotSync of this handheld or of its user is running: nothing was done\n"
@@ -103,12 +106,25 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "hotsync: %s\n", line.problem.c_str());
       return 1;
     case Kind::kSync:
+    case Kind::kConfigure:
+    case Kind::kRegister:
+      break;
+  }
+  // Folders the system can't use are refused before anything is made in them.
+  if (const std::string problem = brevora::fs::UserFoldersProblem(true); !problem.empty()) {
+    std::fprintf(stderr, "hotsync: %s\n", brevora::text::CpToUtf8(problem).c_str());
+    return 1;
+  }
+  switch (line.kind) {
+    case Kind::kSync:
       return host::Sync(line.sync, stderr);
     case Kind::kConfigure:
       InstallDialog(line.configure);
       return host::Configure(line.configure.user, line.configure.conduit, stdout, stderr);
     case Kind::kRegister:
       return host::Register(line.conduit, stdout, stderr);
+    default:
+      break;
   }
   return Usage("");
 }

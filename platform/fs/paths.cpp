@@ -5,7 +5,10 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
+#include "platform/error/error.h"
 #include "platform/fs/file_error.h"
 #include "platform/text/codepage.h"
 
@@ -39,22 +42,60 @@ void MakePrivateFolder(const std::string& native) {
   if (!S_ISDIR(st.st_mode)) RaiseFileError(kPathNotFound);
 }
 
-// The folder for one of the XDG kinds, created on demand.
-std::string UserRoot(const char* xdgVariable, const char* homeFallback) {
-  std::string root = Env("BREVORA_HOME");
-  if (root.empty()) {
-    std::string base = Env(xdgVariable);
-    if (base.empty() || base[0] != '/') {  // XDG ignores relative values
-      const std::string home = Env("HOME");
-      if (home.empty()) RaiseFileError(kPathNotFound);
-      base = home + homeFallback;
-    }
-    root = StripTrailingSeparators(base) + "/brevora";
+// Where one of the per-user roots comes from: the variable the user set and
+// the folder it gives (native, without trailing separators).
+struct RootSource {
+  const char* variable;
+  std::string value;   // the variable's value as set
+  std::string folder;  // the root it gives
+};
+
+RootSource UserRootSource(const char* xdgVariable, const char* homeFallback) {
+  if (std::string home = Env("BREVORA_HOME"); !home.empty()) {
+    return {"BREVORA_HOME", home, StripTrailingSeparators(home)};
   }
-  root = StripTrailingSeparators(root);
-  MakePrivateFolder(root);
-  return SystemPath(root);
+  std::string base = Env(xdgVariable);
+  if (!base.empty() && base[0] == '/') {  // XDG ignores relative values
+    return {xdgVariable, base, StripTrailingSeparators(base) + "/brevora"};
+  }
+  const std::string home = Env("HOME");
+  if (home.empty()) RaiseFileError(kPathNotFound);
+  return {"HOME", home, StripTrailingSeparators(home + homeFallback) + "/brevora"};
 }
+
+// Why a folder named by `variable` (set to `value`) can't hold the system's
+// files; "" when it can. The system takes '\' for a separator, so a path with
+// one would put files in another folder; and every path must be code-page
+// text.
+std::string FolderProblem(const char* variable, const std::string& value) {
+  std::string why;
+  if (value.find('\\') != std::string::npos) {
+    why = "a backslash in its path would be taken for a separator.";
+  } else if (!text::Utf8ToCpExact(value)) {
+    why = "its path has characters this system can't hold.";
+  } else {
+    return {};
+  }
+  return "The folder '" + text::Utf8ToCpEscaped(value) + "' named by " + variable +
+         " can't be used: " + why;
+}
+
+// The folder for one of the XDG kinds, created on demand; one the system
+// can't use is refused before anything is made.
+std::string UserRoot(const char* xdgVariable, const char* homeFallback) {
+  const RootSource source = UserRootSource(xdgVariable, homeFallback);
+  if (const std::string problem = FolderProblem(source.variable, source.value); !problem.empty()) {
+    RaiseError(kBadFileName, "UserRoot", problem);
+  }
+  MakePrivateFolder(source.folder);
+  return SystemPath(source.folder);
+}
+
+// The per-user roots that default to a folder in $HOME: their XDG variable
+// and that folder.
+constexpr std::pair<const char*, const char*> kConfigRoot{"XDG_CONFIG_HOME", "/.config"};
+constexpr std::pair<const char*, const char*> kStateRoot{"XDG_STATE_HOME", "/.local/state"};
+constexpr std::pair<const char*, const char*> kDataRoot{"XDG_DATA_HOME", "/.local/share"};
 
 }  // namespace
 
@@ -154,9 +195,9 @@ bool IsPlainName(std::string_view name) {
   return true;
 }
 
-std::string ConfigDir() { return UserRoot("XDG_CONFIG_HOME", "/.config"); }
-std::string StateDir() { return UserRoot("XDG_STATE_HOME", "/.local/state"); }
-std::string DataDir() { return UserRoot("XDG_DATA_HOME", "/.local/share"); }
+std::string ConfigDir() { return UserRoot(kConfigRoot.first, kConfigRoot.second); }
+std::string StateDir() { return UserRoot(kStateRoot.first, kStateRoot.second); }
+std::string DataDir() { return UserRoot(kDataRoot.first, kDataRoot.second); }
 
 std::string RuntimeDir() {
   // XDG_RUNTIME_DIR has no default; without it the state folder holds a "run" folder.
@@ -168,9 +209,32 @@ std::string RuntimeDir() {
   return run;
 }
 
+std::string UserFoldersProblem(bool withTempFolder) {
+  std::vector<RootSource> sources;
+  try {
+    for (const auto& [variable, fallback] : {kConfigRoot, kStateRoot, kDataRoot}) {
+      sources.push_back(UserRootSource(variable, fallback));
+    }
+    if (Env("BREVORA_HOME").empty() && Env("XDG_RUNTIME_DIR").starts_with('/')) {
+      sources.push_back(UserRootSource("XDG_RUNTIME_DIR", ""));
+    }
+  } catch (const AutomationError&) {
+    return "No folder for this user's files: neither BREVORA_HOME nor HOME is set.";
+  }
+  for (const RootSource& source : sources) {
+    std::string problem = FolderProblem(source.variable, source.value);
+    if (!problem.empty()) return problem;
+  }
+  const std::string temp = Env("TMPDIR");
+  return withTempFolder && !temp.empty() ? FolderProblem("TMPDIR", temp) : std::string();
+}
+
 std::string TempDir() {
   std::string dir = Env("TMPDIR");
   if (dir.empty()) dir = "/tmp";
+  if (const std::string problem = FolderProblem("TMPDIR", dir); !problem.empty()) {
+    RaiseError(kBadFileName, "TempDir", problem);
+  }
   dir = StripTrailingSeparators(dir);
   if (dir.back() != '/') dir.push_back('/');
   return SystemPath(dir);

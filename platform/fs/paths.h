@@ -54,5 +54,14 @@ std::string RuntimeDir();
 std::string DataDir();
 // The system temporary folder ($TMPDIR or /tmp), with a trailing '/'.
 std::string TempDir();
+// Why the roots above can't be used, as one sentence that names the variable
+// and its folder ("" when they can): a path holding a backslash, which would
+// be taken for a separator and put files in another folder, or characters the
+// code page can't hold. It looks at $BREVORA_HOME when set, else at the XDG
+// variables and the $HOME they default to, and with `withTempFolder` at
+// $TMPDIR too; it creates nothing. The roots and TempDir raise the same
+// sentence (error 52) rather than make such a folder; a program asks first,
+// at its start, and ends there.
+std::string UserFoldersProblem(bool withTempFolder);
 
 }  // namespace brevora::fs

@@ -181,5 +181,52 @@ TEST(Paths, RootsFollowTheEnvironmentOnEveryCall) {
   EXPECT_TRUE(std::filesystem::is_directory(home + "/xdg-run/brevora"));
 }
 
+// A root whose path holds a backslash would be made elsewhere ('\' is a
+// separator to the system): it is refused, named, and nothing is made. The
+// same goes for $TMPDIR, and for a path the code page can't hold.
+TEST(Paths, ARootThePathsCantHoldIsRefusedAndNothingIsMade) {
+  EnvGuard env({"BREVORA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR",
+                "XDG_DATA_HOME", "TMPDIR"});
+  const std::string base = testing::MakeTempDir("roots");
+  EXPECT_EQ(UserFoldersProblem(true), "");
+  const std::string backslash =
+      " can't be used: a backslash in its path would be taken for a "
+      "separator.";
+  const struct {
+    const char* variable;
+    std::string value;
+    std::string problem;
+  } cases[] = {
+      {"BREVORA_HOME", base + "/a\\b",
+       "The folder '" + base + "/a\\\\b' named by BREVORA_HOME" + backslash},
+      {"TMPDIR", base + "/t\\", "The folder '" + base + "/t\\\\' named by TMPDIR" + backslash},
+      {"BREVORA_HOME", base + "/\xE6\x97\xA5",
+       "The folder '" + base +
+           "/\\u65E5' named by BREVORA_HOME can't be used: its path has characters this system "
+           "can't hold."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    const EnvGuard one({c.variable});
+    setenv(c.variable, c.value.c_str(), 1);
+    EXPECT_EQ(UserFoldersProblem(true), c.problem);
+    const bool temporary = std::string(c.variable) == "TMPDIR";
+    EXPECT_EQ(UserFoldersProblem(false), temporary ? "" : c.problem);
+    try {
+      temporary ? TempDir() : DataDir();
+      ADD_FAILURE() << "no error";
+    } catch (const AutomationError& e) {
+      EXPECT_EQ(e.number(), 52);
+      EXPECT_EQ(e.description(), c.problem);
+    }
+  }
+  unsetenv("BREVORA_HOME");
+  setenv("XDG_STATE_HOME", (base + "/s\\t").c_str(), 1);
+  EXPECT_EQ(UserFoldersProblem(false),
+            "The folder '" + base + "/s\\\\t' named by XDG_STATE_HOME" + backslash);
+  EXPECT_THROW(StateDir(), AutomationError);
+  EXPECT_EQ(testing::FolderEntries(base), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace brevora::fs

@@ -2,14 +2,17 @@
 // start while one runs hands it its command ("-start", "-stop", or show the
 // window) and ends, which needs no display; only the instance itself shows a
 // window. -h and --help print the usage (receiver_command_line.h). Exit
-// status: 0, 1 when a running instance did not take the command, 2 for a
+// status: 0, 1 when a running instance did not take the command or the
+// folders for the user's files can't be used (fs::UserFoldersProblem), 2 for a
 // refused command line (the usage on stderr) or when there is no display for a
 // new instance's window.
 #include <QApplication>
 #include <cstdio>
 
+#include "platform/fs/paths.h"
 #include "platform/input/xtest_input.h"
 #include "platform/qt/display.h"
+#include "platform/text/codepage.h"
 #include "remote/app/cvantapc_app.h"
 #include "remote/instance_handover.h"
 #include "remote/receiver_command_line.h"
@@ -28,6 +31,11 @@ int main(int argc, char** argv) {
       return 2;
     case ReceiverCommandLine::Kind::kRun:
       break;
+  }
+  // Folders the system can't use are refused before anything is made in them.
+  if (const std::string problem = brevora::fs::UserFoldersProblem(false); !problem.empty()) {
+    std::fprintf(stderr, "vantapc: %s\n", brevora::text::CpToUtf8(problem).c_str());
+    return 1;
   }
   const StartupAction action = line.action;
   InstanceLock lock;
