@@ -106,7 +106,7 @@ Figures Measure(const std::string& home, int databases, int runs) {
   for (int i = 0; i < 2; ++i) {
     if (Run({"sync", "--device", device, "--user", "Bench"}) != 0) Fail("first HotSyncs");
   }
-  const std::string desktop = home + "/HotSync/Bench/TextTest";
+  const std::string desktop = home + "/hotsync/Bench/TextTest";
   int files = 0;
   for (const auto& entry : stdfs::recursive_directory_iterator(desktop))
     files += entry.is_regular_file();
@@ -127,7 +127,7 @@ Figures Measure(const std::string& home, int databases, int runs) {
     if (seen < 2 * databases) Fail("the stat walk missed files");
     f.read_ms.Add(TimedOpenAndReadWalk(home, 2 * databases));
   }
-  std::ifstream log(home + "/HotSync/Bench/hotsync.log");
+  std::ifstream log(home + "/hotsync/Bench/hotsync.log");
   const std::string text((std::istreambuf_iterator<char>(log)), {});
   const size_t at = text.rfind("--- HotSync");
   const std::string last = at == std::string::npos ? text : text.substr(at);

@@ -166,7 +166,7 @@ void NoChangeHotSync(const std::string& home, int documents, bench::Report& repo
     if (Run({"sync", "--device", device, "--user", "Bench"}) != 0) Fail("first HotSyncs");
   }
   int files = 0;
-  for (const auto& entry : stdfs::recursive_directory_iterator(home + "/HotSync/Bench/Scrivane")) {
+  for (const auto& entry : stdfs::recursive_directory_iterator(home + "/hotsync/Bench/Scrivane")) {
     files += entry.is_regular_file();
   }
   if (files != documents) Fail("the desktop has " + std::to_string(files) + " files");
@@ -187,7 +187,7 @@ void NoChangeHotSync(const std::string& home, int documents, bench::Report& repo
     cpuMs.push_back(cpu() - before);
     reads.Add(bench::TimedOpenAndReadWalk(home, 2 * documents));
   }
-  std::ifstream log(home + "/HotSync/Bench/hotsync.log");
+  std::ifstream log(home + "/hotsync/Bench/hotsync.log");
   const std::string text((std::istreambuf_iterator<char>(log)), {});
   const size_t at = text.rfind("--- HotSync");  // a log without one is reported below, not thrown
   const std::string last = at == std::string::npos ? text : text.substr(at);

@@ -148,7 +148,7 @@ void NoChangeHotSync(const std::string& home, int workbooks, brevora::bench::Rep
     if (Run({"sync", "--device", device, "--user", "Bench"}) != 0) Fail("first HotSyncs");
   }
   int files = 0;
-  for (const auto& entry : stdfs::recursive_directory_iterator(home + "/HotSync/Bench/Tabulyn")) {
+  for (const auto& entry : stdfs::recursive_directory_iterator(home + "/hotsync/Bench/Tabulyn")) {
     files += entry.is_regular_file();
   }
   if (files != workbooks) Fail("the desktop has " + std::to_string(files) + " workbooks");
@@ -170,7 +170,7 @@ void NoChangeHotSync(const std::string& home, int workbooks, brevora::bench::Rep
     cpuMs.push_back(cpu() - cpuBefore);
     reads.Add(brevora::bench::TimedOpenAndReadWalk(home, 2 * workbooks));
   }
-  std::ifstream log(home + "/HotSync/Bench/hotsync.log");
+  std::ifstream log(home + "/hotsync/Bench/hotsync.log");
   const std::string text((std::istreambuf_iterator<char>(log)), {});
   const size_t at = text.rfind("--- HotSync");  // a log without one is reported below, not thrown
   const std::string last = at == std::string::npos ? text : text.substr(at);

@@ -1,6 +1,9 @@
 #include "hotsync/root_record.h"
 
+#include "hotsync/user_list.h"
 #include "platform/error/error.h"
+#include "platform/fs/files.h"
+#include "platform/fs/folder_lock.h"
 #include "platform/fs/paths.h"
 #include "platform/registry/data_folder.h"
 #include "platform/registry/registry.h"
@@ -14,18 +17,28 @@ constexpr const char* kPathValue = "Path";
 
 }  // namespace
 
-std::string ExampleRootDirectory() { return fs::JoinPath(fs::DataDir(), "hotsync"); }
+std::string OwnRootDirectory() { return fs::JoinPath(fs::DataDir(), "hotsync"); }
 
-std::string HostRootDirectory() { return fs::JoinPath(fs::StateDir(), "HotSync"); }
+std::string EarlierHostRootDirectory() { return fs::JoinPath(fs::StateDir(), "HotSync"); }
 
 void RecordRootDirectory(const std::string& root) {
   registry::SetValue(Hive::CurrentUser, kRootRecordKey, kPathValue, registry::FolderValue(root));
 }
 
+std::string SetUpRootDirectory() {
+  if (auto root = RootDirectory()) return *root;
+  const fs::FolderLock lock(fs::DataDir());
+  if (auto root = RootDirectory()) return *root;
+  const std::string root = OwnRootDirectory();
+  fs::MakeFolder(root);
+  RecordRootDirectory(root);
+  return root;
+}
+
 void UpdateRecordedRootDirectory() {
   const auto value = registry::QueryValue(Hive::CurrentUser, kRootRecordKey, kPathValue);
   if (!value || value->type != registry::ValueType::String) return;
-  for (const std::string& own : {ExampleRootDirectory(), HostRootDirectory()}) {
+  for (const std::string& own : {OwnRootDirectory(), EarlierHostRootDirectory()}) {
     if (value->text != own) continue;
     const registry::Value followed = registry::FolderValue(own);
     if (followed == *value) return;

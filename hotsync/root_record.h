@@ -10,14 +10,23 @@ namespace brevora::hotsync {
 
 inline constexpr const char* kRootRecordKey = "Software\\Palm Computing\\Pilot Desktop\\Core";
 
-// The folders the desktop sets up by itself when none is recorded: the first
-// run's, with the example user ("<data>/hotsync"), and the HotSync host's
-// ("<state>/HotSync").
-std::string ExampleRootDirectory();
-std::string HostRootDirectory();
+// The folder the desktop sets up by itself when none is recorded,
+// "<data>/hotsync": the first run's, with the example user, and the HotSync
+// host's, whichever program comes first.
+std::string OwnRootDirectory();
+// The folder earlier builds of the HotSync host set up instead,
+// "<state>/HotSync": where it is recorded it is used where it is.
+std::string EarlierHostRootDirectory();
 
 // Records `root` as the HotSync folder.
 void RecordRootDirectory(const std::string& root);
+
+// The recorded HotSync folder; when none is, OwnRootDirectory() made and
+// recorded. That happens under the data folder's lock, which the first run's
+// example set-up holds too (and the caller must not hold), so that the two
+// never make the folder at once: a folder recorded meanwhile is the one
+// returned. Errors raise (a folder or record that can't be made).
+std::string SetUpRootDirectory();
 
 // Earlier builds recorded the folders above as plain paths, which a moved or
 // copied data folder would go on using: a recorded plain path that is exactly

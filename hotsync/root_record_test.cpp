@@ -40,7 +40,7 @@ InCopy ReadInCopy(const std::string& copyName) {
 
 TEST(RootRecord, TheDesktopsOwnFoldersFollowTheDataFolderAndAUsersStays) {
   const std::string data = fs::DataDir();
-  for (const std::string& root : {ExampleRootDirectory(), HostRootDirectory()}) {
+  for (const std::string& root : {OwnRootDirectory(), EarlierHostRootDirectory()}) {
     ASSERT_EQ(root.rfind(data + "/", 0), 0u) << root;  // BREVORA_HOME: state is data
     RecordRootDirectory(root);
     EXPECT_EQ(RootDirectory(), root);
@@ -86,7 +86,7 @@ TEST(RootRecord, AnEarlierBuildsPlainDefaultIsRecordedAgainAndNothingElse) {
 // A registry that can't be written (its lock a folder): the plain value stays
 // and is used, and the start goes on.
 TEST(RootRecord, AnEarlierBuildsPlainDefaultStaysWhereTheRegistryCantBeWritten) {
-  const std::string root = ExampleRootDirectory();
+  const std::string root = OwnRootDirectory();
   registry::SetValue(Hive::CurrentUser, kRootRecordKey, "Path", Value::String(root));
   const std::string lock = testing::TempHome() + "/registry/HKEY_CURRENT_USER.reg.lock";
   std::filesystem::remove(lock);

@@ -2,7 +2,8 @@
 // run of `brevora` and File > Exit, a first HotSync of the example to an empty
 // handheld, a deletion that stays deleted, HotSyncs killed midway and one that
 // finishes them, two HotSyncs at once, a file brought in with `brevora <file>`
-// and the close box; HotSyncs that refuse a user, and the window after them.
+// and the close box; HotSyncs that refuse a user, and the window after them;
+// a HotSync before the first window, and the window's modes after it.
 // The window is driven on the X display the test runs on (ctest starts it
 // under xvfb-run).
 #include <X11/keysym.h>
@@ -11,16 +12,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "platform/registry/registry.h"
 #include "testing/handheld_folder.h"
 #include "testing/spawn.h"
 #include "testing/temp_home.h"
@@ -131,18 +136,20 @@ class FirstDay : public ::testing::Test {
     return found;
   }
 
-  // Starts `brevora`, waits for its window and gives it back running.
+  // Starts `brevora` (or `program`, which starts it), waits for its window
+  // and gives it back running.
   std::unique_ptr<SpawnedProgram> OpenWindow(const std::vector<std::string>& args,
-                                             unsigned long& window) {
+                                             unsigned long& window,
+                                             const std::string& program = BREVORA_PROGRAM) {
     const std::string folder = testing::MakeTempDir("brevora");
     brevoraOut_ = folder + "/out";
     brevoraErr_ = folder + "/err";
-    auto program = std::make_unique<SpawnedProgram>(
-        BREVORA_PROGRAM, args, testing::StandardStreams{"/dev/null", brevoraOut_, brevoraErr_});
+    auto started = std::make_unique<SpawnedProgram>(
+        program, args, testing::StandardStreams{"/dev/null", brevoraOut_, brevoraErr_});
     window = x_.WaitForWindow(kTitle, 60s);
     EXPECT_NE(window, 0u) << "no window; stderr: " << FileText(brevoraErr_);
     std::this_thread::sleep_for(500ms);  // the window has taken its first events
-    return program;
+    return started;
   }
 
   // Waits for `brevora` to end and gives its status. A run whose leak check at
@@ -348,6 +355,109 @@ TEST_F(FirstDay, AHotSyncThatRefusesAUserLeavesTheWindowOpening) {
   ASSERT_NE(window, 0u) << x_.Titles();
   x_.PressCloseBox(window);
   ASSERT_EQ(Ended(*brevora), 0);
+}
+
+// The variables a user without BREVORA_HOME or XDG variables lacks.
+constexpr const char* kUserFolderVariables[] = {"BREVORA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME",
+                                                "XDG_DATA_HOME", "XDG_RUNTIME_DIR"};
+
+// The command line that runs `program` as such a user whose home is `home`
+// (through env, so the test's own environment stays as it is).
+std::vector<std::string> AsFreshUser(const std::string& home, const std::string& program,
+                                     const std::vector<std::string>& args) {
+  std::vector<std::string> line;
+  for (const char* name : kUserFolderVariables) line.insert(line.end(), {"-u", name});
+  line.push_back("HOME=" + home);
+  line.push_back(program);
+  line.insert(line.end(), args.begin(), args.end());
+  return line;
+}
+
+// Runs `read` in this process as that user: the test case's own environment
+// is back afterwards, also when `read` throws.
+template <class Read>
+auto ReadAsFreshUser(const std::string& home, Read read) {
+  struct Saved {
+    std::vector<std::pair<const char*, std::optional<std::string>>> values;
+    ~Saved() {
+      for (const auto& [name, value] : values) {
+        if (value) {
+          setenv(name, value->c_str(), 1);
+        } else {
+          unsetenv(name);
+        }
+      }
+    }
+  } saved;
+  const auto save = [&](const char* name) {
+    const char* value = std::getenv(name);
+    saved.values.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+  };
+  save("HOME");
+  for (const char* name : kUserFolderVariables) {
+    save(name);
+    unsetenv(name);
+  }
+  setenv("HOME", home.c_str(), 1);
+  return read();
+}
+
+// A user who runs `hotsync` before the first window: the conduits registered
+// by hand, a first HotSync of an empty handheld. The HotSync folder is the
+// data folder's, recorded to follow it, as the first window would have made
+// it; the window that starts later sets up no example, shows the HotSync's
+// user, and its Slidora button switches to presentations (the user has no
+// presentation categories yet, so the window asks whether to make one).
+TEST_F(FirstDay, AHotSyncBeforeTheFirstWindowSetsUpTheFolderTheWindowUses) {
+  const std::string home = testing::MakeTempDir("fresh user");
+  const fsys::path data = fsys::path(home) / ".local/share/brevora";
+  for (const std::vector<std::string>& conduit :
+       {std::vector<std::string>{"Tabulyn", TABREL_LIBRARY, "tabrel", "Zeri"},
+        std::vector<std::string>{"Scrivane", SCRIV_LIBRARY, "scriv", "Scrv"}}) {
+    const Outcome registered =
+        RunToEnd("env", AsFreshUser(home, HOTSYNC_PROGRAM,
+                                    {"register", "--name", conduit[0], "--library", conduit[1],
+                                     "--directory", conduit[2], "--creator", conduit[3]}));
+    ASSERT_EQ(registered.status, 0) << registered.err;
+  }
+  const Outcome sync = RunToEnd(
+      "env", AsFreshUser(home, HOTSYNC_PROGRAM, {"sync", "--device", device_, "--user", "Fresh"}));
+  ASSERT_EQ(sync.status, 0) << sync.err;
+  EXPECT_EQ(FileText(data / "hotsync/users.txt"), "1\tFresh\tFresh\n");
+  EXPECT_TRUE(fsys::is_directory(data / "hotsync/Fresh/tabrel"));
+  EXPECT_FALSE(fsys::exists(fsys::path(home) / ".local/state/brevora/HotSync"));
+  EXPECT_EQ(ReadAsFreshUser(home,
+                            [] {
+                              return registry::QueryValue(
+                                  registry::Hive::CurrentUser,
+                                  "Software\\Palm Computing\\Pilot Desktop\\Core", "Path");
+                            }),
+            registry::Value::ExpandString((data / "hotsync").string()));
+
+  unsigned long window = 0;
+  auto brevora = OpenWindow(AsFreshUser(home, BREVORA_PROGRAM, {}), window, "env");
+  ASSERT_NE(window, 0u);
+  EXPECT_EQ(FileText(brevoraOut_).find("first run"), std::string::npos) << FileText(brevoraOut_);
+  EXPECT_FALSE(fsys::exists(data / "hotsync/Example"));
+  // The Slidora button of the file-mode bar, on the window's left.
+  unsigned long question = 0;
+  for (int attempt = 0; attempt < 3 && !question; ++attempt) {
+    x_.Click(window, 47, 235);
+    question = x_.WaitForWindow("Brevora", 10s);
+  }
+  EXPECT_NE(question, 0u) << "the Slidora button did nothing; windows: " << x_.Titles();
+  if (question) {
+    EXPECT_TRUE(x_.CloseWithKey("Brevora", XK_Escape));
+  }
+  x_.Focus(window);
+  x_.Type(XK_f, true);
+  std::this_thread::sleep_for(500ms);  // the menu opens
+  x_.Type(XK_x);
+  ASSERT_EQ(Ended(*brevora), 0);
+  EXPECT_EQ(
+      ReadAsFreshUser(
+          home, [] { return registry::GetSetting("tabrelpc", "General", "LastFileMode", "0"); }),
+      "3");
 }
 
 }  // namespace

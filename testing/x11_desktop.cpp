@@ -151,6 +151,23 @@ void X11Desktop::Type(unsigned long keysym, bool alt) {
   XSync(display, False);
 }
 
+void X11Desktop::Click(unsigned long window, int x, int y) {
+  if (!display_) return;
+  Display* display = D(display_);
+  int rootX = 0, rootY = 0;
+  Window child = 0;
+  if (!XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY,
+                             &child)) {
+    return;
+  }
+  XTestFakeMotionEvent(display, DefaultScreen(display), rootX, rootY, CurrentTime);
+  XSync(display, False);
+  std::this_thread::sleep_for(kSettle);  // the widget under the pointer sees it enter
+  XTestFakeButtonEvent(display, Button1, True, CurrentTime);
+  XTestFakeButtonEvent(display, Button1, False, CurrentTime);
+  XSync(display, False);
+}
+
 unsigned long X11Desktop::ShowWindowOnTop(std::string_view title) {
   if (!display_) return 0;
   Display* display = D(display_);

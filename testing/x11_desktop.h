@@ -35,6 +35,10 @@ class X11Desktop {
   void Focus(unsigned long window);
   // Presses and releases the key of `keysym` (an X keysym), with Alt held when `alt`.
   void Type(unsigned long keysym, bool alt = false);
+  // Moves the pointer to (`x`, `y`) of `window` (pixels from its top left
+  // corner) and clicks the left button there, as a user does on a button
+  // that has no key of its own.
+  void Click(unsigned long window, int x, int y);
   // Shows a window of this connection titled `title` over the whole screen,
   // on top of every other; it goes with the connection.
   unsigned long ShowWindowOnTop(std::string_view title);

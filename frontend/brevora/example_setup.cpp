@@ -195,12 +195,8 @@ std::optional<std::string> InstallExampleIfNeeded() {
 
 std::string InstallExample() {
   const std::string data = fs::DataDir();
-  const std::string root = hotsync::ExampleRootDirectory();
+  const std::string root = hotsync::OwnRootDirectory();
   if (!std::filesystem::exists(fs::NativePath(root))) MakeExampleFolder(data, root);
-  for (const char* product : {"Tabulyn", "Scrivane", "Slidora"}) {
-    registry::SetValue(Hive::CurrentUser, std::string("Software\\Orvanex\\") + product, "Version",
-                       registry::Value::String("1.0"));
-  }
   hotsync::RecordRootDirectory(root);
   return root;
 }

@@ -1,16 +1,20 @@
 #pragma once
 // The example a first run of brevora installs, so that a new user sees the
 // window with users, categories and files on a machine that has neither Palm
-// Desktop nor the phone suite: the three products marked installed, a HotSync
-// root <DataDir>/hotsync (registered as Palm Desktop's "Core" "Path", by the
-// data folder's variable: see hotsync/root_record.h) with user 1 "Example",
+// Desktop nor the phone suite: a HotSync root <DataDir>/hotsync (registered as
+// Palm Desktop's "Core" "Path", by the data folder's variable: see
+// hotsync/root_record.h) with user 1 "Example",
 // and in each file mode the categories "Unfiled" and "Business" with a file
 // each, written by the project's own writers.
 //
 // The folder is built beside its place under a temporary name and renamed in
 // only when complete; a failed set-up leaves nothing behind, and one killed
 // midway leaves a staging folder that the next set-up removes. A desktop that
-// has Palm Desktop or the phone suite is never touched.
+// has Palm Desktop or the phone suite is never touched: one where the HotSync
+// host set up the HotSync folder first gets no example. The set-up takes the
+// data folder's lock, as the host does to set up its folder, so the two never
+// make the folder at once. The products are recorded as installed by every
+// start (suite_products.h), example or not.
 //
 // The file names are unique across the suite (every file becomes a handheld
 // database of its name, and a handheld holds one database of a name): the

@@ -12,6 +12,7 @@
 #include "core/on_fresh_thread.h"
 #include "core/session.h"
 #include "frontend/brevora/command_text.h"
+#include "frontend/brevora/suite_products.h"
 #include "frontend/category_listing.h"
 #include "frontend/tabrel_pc.h"
 #include "frontend/user_choice.h"
@@ -51,11 +52,9 @@ TEST(ExampleSetup, AFreshDesktopGetsAnExampleUserWithFilesInEveryMode) {
                           [](const std::string& n) { return n.starts_with("hotsync"); }),
             1);
 
+  ASSERT_EQ(RecordSuiteProducts(), "");  // as every start does
   core::OnFreshThread([] {
     Ref<TabrelPC> app = MakeRef<TabrelPC>();
-    EXPECT_TRUE(app->InstalledTabulyn());
-    EXPECT_TRUE(app->InstalledScrivane());
-    EXPECT_TRUE(app->InstalledSlidora());
     app->SetUserID(1);
     EXPECT_EQ(app->UserName(), "Example");
     const std::vector<std::string> expected[3] = {

@@ -3,10 +3,11 @@
 // arguments as the command text (a file to import, the server switch) and
 // runs until that window is closed. A first run on a desktop without Palm
 // Desktop or the phone suite installs an example set-up first. Every start
-// registers, from beside the program's libraries, what an installer would
-// have: the phone sync engine, the suite's two conduits with the HotSync
-// stand-in (for the window's folders) and the module's automation classes,
-// each only where nothing that works is registered yet.
+// records, from beside the program's libraries, what an installer would
+// have: the three products as installed, the phone sync engine, the suite's
+// two conduits with the HotSync stand-in (for the window's folders) and the
+// module's automation classes, each only where nothing that works is
+// recorded yet.
 //
 // The command line is taken apart first (program_arguments.h): -h and --help
 // print the usage and a refused line prints it on stderr, before anything is
@@ -41,6 +42,7 @@
 #include "frontend/brevora/phone_engine.h"
 #include "frontend/brevora/program_arguments.h"
 #include "frontend/brevora/suite_conduits.h"
+#include "frontend/brevora/suite_products.h"
 #include "frontend/module_classes.h"
 #include "frontend/tabrel_pc.h"
 #include "platform/automation/class_registry.h"
@@ -104,6 +106,11 @@ bool Snapshot(const std::string& file) {
 void RegisterTheSuite() {
   using namespace frontend::program;
   const std::string folder = ProgramLibraryFolder();
+  // The window's file modes are those of the products installed.
+  if (const std::string problem = RecordSuiteProducts(); !problem.empty()) {
+    std::fprintf(stderr, "brevora: the suite's products could not be recorded as installed: %s\n",
+                 problem.c_str());
+  }
   // Sync in the window needs the phone sync engine registered.
   if (const std::string problem = RegisterPhoneEngine(folder); !problem.empty()) {
     std::fprintf(stderr, "brevora: phone sync is not available: %s\n", problem.c_str());

@@ -9,11 +9,14 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/on_fresh_thread.h"
 #include "core/session.h"
 #include "frontend/brevora/library_folder.h"
 #include "frontend/brevora/module_registration.h"
 #include "frontend/brevora/suite_conduits.h"
+#include "frontend/brevora/suite_products.h"
 #include "frontend/module_classes.h"
+#include "frontend/tabrel_pc.h"
 #include "hotsync/host/conduit_registry.h"
 #include "platform/automation/class_registry.h"
 #include "platform/fs/paths.h"
@@ -37,6 +40,43 @@ std::string ElsewhereFile(const std::string& name) {
   const std::string file = testing::MakeTempDir("elsewhere") + "/" + name;
   std::ofstream(file) << "x";
   return file;
+}
+
+// Every start records the products that are not installed, whether or not it
+// sets up the example: after a HotSync set up the HotSync folder first, the
+// window's three file modes work. A product that is installed is left alone.
+TEST(SuiteProducts, AreRecordedWhereTheyAreNotInstalledAndLeftAloneWhereTheyAre) {
+  const auto installed = [] {
+    std::vector<bool> result;
+    core::OnFreshThread([&] {
+      Ref<TabrelPC> app = MakeRef<TabrelPC>();
+      result = {app->InstalledTabulyn(), app->InstalledScrivane(), app->InstalledSlidora()};
+    });
+    return result;
+  };
+  EXPECT_EQ(installed(), (std::vector<bool>{false, false, false}));
+  registry::SetValue(Hive::CurrentUser, "Software\\Orvanex\\Tabulyn", "Version",
+                     registry::Value::String("9.2"));
+  registry::SetValue(Hive::CurrentUser, "Software\\Orvanex\\Slidora", "Version",
+                     registry::Value::String(""));
+  ASSERT_EQ(RecordSuiteProducts(), "");
+  EXPECT_EQ(installed(), (std::vector<bool>{true, true, true}));
+  const std::pair<const char*, const char*> versions[] = {
+      {"Tabulyn", "9.2"}, {"Scrivane", "1.0"}, {"Slidora", "1.0"}};
+  for (const auto& [product, version] : versions) {
+    EXPECT_EQ(registry::QueryValue(Hive::CurrentUser, std::string("Software\\Orvanex\\") + product,
+                                   "Version"),
+              registry::Value::String(version))
+        << product;
+  }
+}
+
+// A registry that can't be written (its lock a folder) is said, not raised.
+TEST(SuiteProducts, ARegistryThatCantBeWrittenIsSaid) {
+  const std::string lock = testing::TempHome() + "/registry/HKEY_CURRENT_USER.reg.lock";
+  stdfs::create_directories(lock);
+  EXPECT_NE(RecordSuiteProducts(), "");
+  stdfs::remove(lock);
 }
 
 TEST(SuiteConduits, AreRegisteredForTheWindowsFolders) {

@@ -124,17 +124,12 @@ bool IsFastSynchronize(int32_t type) {
 // The HotSync folder: the registry's, else the one HotSyncRoot sets up.
 std::string HotSyncRootPath() {
   if (auto root = RootDirectory()) return *root;
-  return HostRootDirectory();
+  return OwnRootDirectory();
 }
 
-// The HotSync folder, set up (and recorded in the registry) when there is none.
-std::string HotSyncRoot() {
-  if (auto root = RootDirectory()) return *root;
-  const std::string root = HotSyncRootPath();
-  fs::MakeFolder(root);
-  RecordRootDirectory(root);
-  return root;
-}
+// The HotSync folder, set up (and recorded in the registry) when there is
+// none: the data folder's, which the first window would have set up.
+std::string HotSyncRoot() { return SetUpRootDirectory(); }
 
 // The recorded HotSync folder, before a command uses it: the folders the
 // desktop set up by itself, as earlier builds recorded them, are recorded

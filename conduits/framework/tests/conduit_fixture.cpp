@@ -144,7 +144,7 @@ std::vector<int32_t> ConduitTest::LogActivities() const {
 bool ConduitTest::Logged(const std::string& text) const { return Contains(LogTexts(), text); }
 
 void ConduitTest::UseHost(const std::string& plugin) {
-  userFolder_ = brevora::testing::TempHome() + "/HotSync/Alice/";
+  userFolder_ = brevora::testing::TempHome() + "/hotsync/Alice/";
   desktop_ = userFolder_ + product_.name + "/";
   const auto registered =
       RunHotSync({"register", "--name", product_.name, "--library", plugin, "--directory",

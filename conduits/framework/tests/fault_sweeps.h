@@ -52,7 +52,7 @@ class SavedHotSync {
     namespace stdfs = std::filesystem;
     device_ = device;
     copy_ = brevora::testing::MakeTempDir("pristine");
-    for (const char* part : {"HotSync", "registry"}) {
+    for (const char* part : {"hotsync", "registry"}) {
       const std::string from = brevora::testing::TempHome() + "/" + part;
       if (stdfs::exists(from))
         stdfs::copy(from, copy_ + "/" + part, stdfs::copy_options::recursive);
@@ -61,7 +61,7 @@ class SavedHotSync {
   }
   void Restore() const {
     namespace stdfs = std::filesystem;
-    for (const char* part : {"HotSync", "registry"}) {
+    for (const char* part : {"hotsync", "registry"}) {
       const std::string to = brevora::testing::TempHome() + "/" + part;
       stdfs::remove_all(to);
       if (stdfs::exists(copy_ + "/" + part))

@@ -491,7 +491,7 @@ std::map<std::string, std::string> Tree(const std::string& folder) {
 TEST_F(Host, AUserTheUserListCantTakeIsRefusedBeforeAnythingIsWritten) {
   InStep({{"Plan", kBusiness}});
   const std::string home = brevora::testing::TempHome();
-  const auto before = Tree(home + "/HotSync");
+  const auto before = Tree(home + "/hotsync");
   const auto registryBefore = Tree(home + "/registry");
   const struct {
     std::string name;
@@ -516,7 +516,7 @@ TEST_F(Host, AUserTheUserListCantTakeIsRefusedBeforeAnythingIsWritten) {
     const HostResult r = RunHotSync({"sync", "--device", device, "--user", c.name});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "hotsync: " + c.problem + " Nothing was synchronized.\n");
-    EXPECT_EQ(Tree(home + "/HotSync"), before);
+    EXPECT_EQ(Tree(home + "/hotsync"), before);
     EXPECT_EQ(Tree(home + "/registry"), registryBefore);
     EXPECT_EQ(brevora::testing::FolderEntries(device), std::vector<std::string>{".hotsync.lock"});
     stdfs::remove_all(device);
@@ -525,15 +525,15 @@ TEST_F(Host, AUserTheUserListCantTakeIsRefusedBeforeAnythingIsWritten) {
   // A name put in the list by hand that the handheld's identity can't hold:
   // refused before any conduit runs for it.
   const std::string handListed(hotsync::kMaxIdentityUserName + 1, 'h');
-  std::ofstream(home + "/HotSync/users.txt", std::ios::app) << "9\t" << handListed << "\tHand\n";
-  const auto handListedBefore = Tree(home + "/HotSync");
+  std::ofstream(home + "/hotsync/users.txt", std::ios::app) << "9\t" << handListed << "\tHand\n";
+  const auto handListedBefore = Tree(home + "/hotsync");
   const std::string handheld = brevora::testing::MakeTempDir("hand-listed handheld");
   const HostResult refused = RunHotSync({"sync", "--device", handheld, "--user", handListed});
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.err,
             "hotsync: The handheld's identity can't hold this user name or id. Nothing was "
             "synchronized.\n");
-  EXPECT_EQ(Tree(home + "/HotSync"), handListedBefore);
+  EXPECT_EQ(Tree(home + "/hotsync"), handListedBefore);
   EXPECT_EQ(brevora::testing::FolderEntries(handheld), std::vector<std::string>{".hotsync.lock"});
 
   const std::string longest(hotsync::kMaxUserNameLength, 'u');
@@ -561,7 +561,7 @@ TEST_F(Host, TheHeadingNamesTheUserAsLinesNameFiles) {
         brevora::testing::MakeTempDir("handheld " + std::to_string(++handhelds));
     const HostResult r = RunHotSync({"sync", "--device", device, "--user", c.user});
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string folder = brevora::testing::TempHome() + "/HotSync/" +
+    const std::string folder = brevora::testing::TempHome() + "/hotsync/" +
                                text::CpToUtf8(hotsync::ReadUsers().back().directory);
     std::ifstream in(folder + "/hotsync.log", std::ios::binary);
     const std::string log =
@@ -735,7 +735,7 @@ TEST_F(Host, PathsOnStderrKeepTheirLetters) {
       {fresh, cafe, hotsync::host::kConduitFailedStatus,
        "hotsync: Gone: it could not be loaded: /nonexistent/libgone.so: cannot open shared object "
        "file: No such file or directory\nhotsync: a conduit failed; " +
-           brevora::testing::TempHome() + "/HotSync/" + cafe + "/hotsync.log says which and why\n"},
+           brevora::testing::TempHome() + "/hotsync/" + cafe + "/hotsync.log says which and why\n"},
   };
   for (const auto& c : cases) {
     const HostResult r = RunHotSync({"sync", "--device", c.device, "--user", c.user});
