@@ -15,7 +15,7 @@ std::vector<Seed> Seeds(const std::string&) {
   return {
       {"with_desktop.txt", *FormatIdentity({"Alice Smith", 42, "0123456789abcdef"})},
       {"new.txt", *FormatIdentity({"Bob", 0, ""})},
-      {"accents.txt", *FormatIdentity({"Ren\xE9\x81", 2147483647, "ffffffffffffffff"})},
+      {"accents.txt", *FormatIdentity({"Ren\xE9\x80", 2147483647, "ffffffffffffffff"})},
   };
 }
 

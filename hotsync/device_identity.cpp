@@ -18,12 +18,7 @@ namespace {
 
 constexpr std::string_view kMagic = "brevora-handheld 1";
 bool IsUserName(std::string_view cp) {
-  if (cp.empty() || cp.size() > kMaxIdentityUserName) return false;
-  for (const char c : cp) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b == 0x7F) return false;
-  }
-  return true;
+  return !cp.empty() && cp.size() <= kMaxIdentityUserName && !text::HoldsControlCharacter(cp);
 }
 
 }  // namespace

@@ -59,6 +59,7 @@ TEST(UserList, ParseKeepsWellFormedLinesAndSkipsTheRest) {
       "3\tDuplicate id\tOther\n"
       "2147483647\tJos\xC3\xA9\tJose\n"
       "15\tBad utf8 \xFF\tdir\n"
+      "21\tC1\tc1\xC2\x9D\n"
       "16\tLast line without end\tLast";
   const std::vector<PalmUser> expected = {{3, "Smith J", "SmithJ"},
                                           {7, "Anna", "Anna"},
@@ -208,6 +209,11 @@ TEST(UserList, AddUserTakesOnlyWhatEveryReaderCanReadBack) {
        "A HotSync user's name can't hold a tab, a line break or another control character."},
       {{1, std::string("Nul\0Name", 8), "Dir"},
        "A HotSync user's name can't hold a tab, a line break or another control character."},
+      // The code page's undefined bytes are C1 controls.
+      {{1, "u\x9DZ", "Dir"},
+       "A HotSync user's name can't hold a tab, a line break or another control character."},
+      {{1, "\x81\x8D\x8F\x90", "Dir"},
+       "A HotSync user's name can't hold a tab, a line break or another control character."},
       {{1, "Name", ".."}, "The folder name .. can't be a HotSync user's folder."},
       {{1, "Name", "a/b"}, "The folder name a/b can't be a HotSync user's folder."},
       // The folder's name as the lines write names: no control character
@@ -240,8 +246,8 @@ TEST(UserList, AddUserTakesOnlyWhatEveryReaderCanReadBack) {
   EXPECT_EQ(UserListProblem(user, "/" + std::string(PATH_MAX - 6, 'r')), "");
   EXPECT_EQ(UserListProblem(user, "/" + std::string(PATH_MAX - 5, 'r')),
             "The folder of Name would be longer than a path can be.");
-  EXPECT_EQ(UserListProblem({1, "Na\x9Dme", "Dir"}, "/" + std::string(PATH_MAX - 5, 'r')),
-            "The folder of Na\\u009Dme would be longer than a path can be.");
+  EXPECT_EQ(UserListProblem({1, "Na\\me", "Dir"}, "/" + std::string(PATH_MAX - 5, 'r')),
+            "The folder of Na\\\\me would be longer than a path can be.");
 }
 
 TEST(UserList, AddUserWithoutRootRaises76) {

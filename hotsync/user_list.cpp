@@ -70,14 +70,6 @@ std::string ReadFileText(const std::string& path) {
   }
 }
 
-bool HoldsControlCharacter(std::string_view s) {
-  for (const char c : s) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b == 0x7F) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 std::optional<std::string> RootDirectory() {
@@ -118,7 +110,7 @@ std::string UserListProblem(const PalmUser& user, const std::string& root) {
     return "A HotSync user's name can have at most " + std::to_string(kMaxUserNameLength) +
            " characters; this one has " + std::to_string(user.name.size()) + ".";
   }
-  if (HoldsControlCharacter(user.name)) {
+  if (text::HoldsControlCharacter(user.name)) {
     return "A HotSync user's name can't hold a tab, a line break or another control character.";
   }
   if (!fs::IsPlainName(user.directory) || text::CpToUtf8(user.directory).size() > NAME_MAX) {

@@ -509,6 +509,11 @@ TEST_F(Host, AUserTheUserListCantTakeIsRefusedBeforeAnythingIsWritten) {
        "A HotSync user's name can have at most 50 characters; this one has 5000."},
       {"Bob\tSmith",
        "A HotSync user's name can't hold a tab, a line break or another control character."},
+      // The code page's undefined bytes are C1 controls.
+      {"u\xC2\x9DZ",
+       "A HotSync user's name can't hold a tab, a line break or another control character."},
+      {"C1\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90",
+       "A HotSync user's name can't hold a tab, a line break or another control character."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name.substr(0, 60));
@@ -545,14 +550,13 @@ TEST_F(Host, AUserTheUserListCantTakeIsRefusedBeforeAnythingIsWritten) {
 }
 
 // The run's heading names its user as the lines name files: a backslash
-// doubled, a control character the user list takes (a C1 one) as its escape.
+// doubled (the user list takes no control character, C1 ones neither).
 TEST_F(Host, TheHeadingNamesTheUserAsLinesNameFiles) {
   const struct {
     std::string user;
     std::string heading;
   } cases[] = {
       {"Back\\slash", "--- HotSync of Back\\\\slash <date> ---"},
-      {"C1\xC2\x9D", "--- HotSync of C1\\u009D <date> ---"},
   };
   int handhelds = 0;
   for (const auto& c : cases) {
@@ -754,7 +758,7 @@ TEST_F(Host, NamesOnStderrAreWrittenAsTheLogWritesThem) {
   const std::string library = folder + "/lib\x1B[2Jlost\n.so";
   std::ofstream(library) << std::string(100, 'x');
   const std::string loader = folder + "/lib\\u001B[2Jlost\\u000A.so: invalid ELF header";
-  hotsync::host::RegisterConduit({"Lo\x9Dst", library, "lost", "Lost"});
+  hotsync::host::RegisterConduit({"Lost", library, "lost", "Lost"});
   const std::string root = "/nowhere\\hot\x1Bsync";
   const struct {
     std::vector<std::string> args;
@@ -765,9 +769,17 @@ TEST_F(Host, NamesOnStderrAreWrittenAsTheLogWritesThem) {
         "Lost"},
        false,
        "hotsync: " + loader + "\n"},
+      {{"configure", "--user", "Alice", "--conduit", "Lost"},
+       false,
+       "hotsync: Lost: " + loader + "\n"},
+      // A conduit's name holds no control character, C1 ones neither.
+      {{"register", "--name", "Lo\xC2\x9Dst", "--library", library, "--directory", "lost",
+        "--creator", "Lost"},
+       false,
+       "hotsync: A conduit's name must be a plain name without '\\'.\n"},
       {{"configure", "--user", "Alice", "--conduit", "Lo\xC2\x9Dst"},
        false,
-       "hotsync: Lo\\u009Dst: " + loader + "\n"},
+       "hotsync: No conduit is registered as Lo\\u009Dst.\n"},
       {{"sync", "--device", device_, "--user", "Alice"},
        true,
        "hotsync: The HotSync folder '/nowhere/hot\\u001Bsync' is not present.\n"},
@@ -804,13 +816,11 @@ TEST_F(Host, BadCommandsAndUnknownNames) {
   EXPECT_EQ(other.status, 1);
   EXPECT_EQ(other.err, "hotsync: This handheld belongs to Alice, not Bob.\n");
   // The handheld's name reaches the terminal written as the log writes names:
-  // no character that shows nothing (U+009D starts a terminal command) and no
-  // backslash that reads as an escape.
+  // no backslash that reads as an escape.
   std::ofstream(device_ + "/" + hotsync::kIdentityFileName, std::ios::binary)
-      << "brevora-handheld 1\nuser Al\xC2\x9D"
-         "ce\\x\nuserid 1\n";
+      << "brevora-handheld 1\nuser Al\\ce\\x\nuserid 1\n";
   EXPECT_EQ(RunHotSync({"sync", "--device", device_, "--user", "Bob"}).err,
-            "hotsync: This handheld belongs to Al\\u009Dce\\\\x, not Bob.\n");
+            "hotsync: This handheld belongs to Al\\\\ce\\\\x, not Bob.\n");
 }
 
 TEST_F(Host, TheDesktopWindowGetsTheRefreshClick) {
