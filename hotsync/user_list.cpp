@@ -5,9 +5,11 @@
 
 #include "platform/error/error.h"
 #include "platform/error/runtime_errors.h"
+#include "platform/fs/atomic_file.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/registry/registry.h"
+#include "platform/text/case.h"
 #include "platform/text/codepage.h"
 #include "platform/text/line_reader.h"
 
@@ -53,7 +55,8 @@ std::optional<PalmUser> ParseLine(std::string_view line) {
   const auto id = ParseId(fields[0]);
   if (!id || fields[1].empty() || !text::IsValidUtf8(fields[1])) return std::nullopt;
   auto directory = text::Utf8ToCpExact(fields[2]);
-  if (!directory || !fs::IsPlainName(*directory)) return std::nullopt;
+  if (!directory || !fs::IsPlainName(*directory) || IsHotSyncFolderEntry(*directory))
+    return std::nullopt;
   return PalmUser{*id, text::Utf8ToCp(fields[1]), std::move(*directory)};
 }
 
@@ -71,6 +74,13 @@ std::string ReadFileText(const std::string& path) {
 }
 
 }  // namespace
+
+bool IsHotSyncFolderEntry(std::string_view name) {
+  if (text::EqualsNoCase(name, kUsersFileName)) return true;
+  // The temporary names of the list's writes (AtomicWrite's) are lower case.
+  const auto target = fs::AtomicTemporaryTarget(text::LCase(name));
+  return target && *target == kUsersFileName;
+}
 
 std::optional<std::string> RootDirectory() {
   for (const char* root : kPilotDesktopRoots) {
@@ -116,6 +126,10 @@ std::string UserListProblem(const PalmUser& user, const std::string& root) {
   if (!fs::IsPlainName(user.directory) || text::CpToUtf8(user.directory).size() > NAME_MAX) {
     return "The folder name " + text::CpEscaped(user.directory) +
            " can't be a HotSync user's folder.";
+  }
+  if (IsHotSyncFolderEntry(user.directory)) {
+    return "The folder name " + text::CpEscaped(user.directory) +
+           " can't be a HotSync user's folder: it names one of the HotSync folder's own files.";
   }
   // Every reader takes the user's folder as one path.
   const std::string folder = fs::JoinPath(root, user.directory);

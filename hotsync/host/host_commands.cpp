@@ -174,12 +174,16 @@ PalmUser AddNewUser(const std::vector<PalmUser>& users, const std::string& name,
     user.id = highest + 1;
   }
   // The user's folder is named after the user when the list takes that name
-  // for a folder and no other user has it; else after the id.
+  // for a folder and no other user has it; else after the id. A name that is
+  // one of the HotSync folder's own files is refused instead, with the
+  // sentence that says so.
   const std::string root = HotSyncRootPath();
   const bool nameFree = std::none_of(users.begin(), users.end(), [&](const PalmUser& u) {
     return text::EqualsNoCase(u.directory, name);
   });
   user.directory = name;
+  if (IsHotSyncFolderEntry(name))
+    throw Failure{UserListProblem(user, root) + " Nothing was synchronized."};
   if (!nameFree || !UserListProblem(user, root).empty())
     user.directory = "User" + std::to_string(user.id);
   if (const std::string problem = UserListProblem(user, root); !problem.empty())

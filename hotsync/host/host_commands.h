@@ -26,7 +26,9 @@
 // becomes <StateDir>/HotSync). A user the list can't take (UserListProblem,
 // user_list.h), or the identity can't hold, fails the run (status 1) before
 // anything is written for it. The user's folder is the HotSync folder and the
-// user's directory; a conduit's folder is the user's folder and the conduit's
+// user's directory, named after the user where it can be, else after the id;
+// a name that is one of the HotSync folder's own files (IsHotSyncFolderEntry)
+// is refused. A conduit's folder is the user's folder and the conduit's
 // Directory. Its log run is "hotsync.log" in the user's folder.
 //
 // Sync types: the user's one-time action for the conduit, else the permanent

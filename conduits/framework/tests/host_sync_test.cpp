@@ -514,6 +514,16 @@ TEST_F(Host, AUserTheUserListCantTakeIsRefusedBeforeAnythingIsWritten) {
        "A HotSync user's name can't hold a tab, a line break or another control character."},
       {"C1\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90",
        "A HotSync user's name can't hold a tab, a line break or another control character."},
+      // A name that is one of the HotSync folder's own files, in any case.
+      {"users.txt",
+       "The folder name users.txt can't be a HotSync user's folder: it names one of the HotSync "
+       "folder's own files."},
+      {"USERS.TXT",
+       "The folder name USERS.TXT can't be a HotSync user's folder: it names one of the HotSync "
+       "folder's own files."},
+      {".users.txt.tmpk3x0a9zq",
+       "The folder name .users.txt.tmpk3x0a9zq can't be a HotSync user's folder: it names one of "
+       "the HotSync folder's own files."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name.substr(0, 60));
@@ -547,6 +557,20 @@ TEST_F(Host, AUserTheUserListCantTakeIsRefusedBeforeAnythingIsWritten) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(hotsync::ReadUsers().back(), (hotsync::PalmUser{10, longest, longest}));
   EXPECT_EQ(hotsync::ReadIdentity(device)->userName, longest);
+
+  // A user that an earlier build listed with the list itself for its folder
+  // is no user of the list: its name is refused as a new user's is.
+  std::ofstream(home + "/HotSync/users.txt", std::ios::app) << "11\tusers.txt\tusers.txt\n";
+  const auto ownListed = Tree(home + "/HotSync");
+  for (const std::string name : {"users.txt", "USERS.TXT"}) {
+    const std::string handheld = brevora::testing::MakeTempDir("handheld of " + name);
+    const HostResult r = RunHotSync({"sync", "--device", handheld, "--user", name});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "hotsync: The folder name " + name +
+                         " can't be a HotSync user's folder: it names one of the HotSync folder's "
+                         "own files. Nothing was synchronized.\n");
+    EXPECT_EQ(Tree(home + "/HotSync"), ownListed);
+  }
 }
 
 // The run's heading names its user as the lines name files: a backslash
