@@ -113,16 +113,21 @@ std::vector<PalmUser> ReadUsers() {
   return ParseUserList(ReadFileText(UsersFilePath(*root)));
 }
 
-std::string UserListProblem(const PalmUser& user, const std::string& root) {
-  if (user.id < 0) return "A HotSync user's id can't be negative.";
-  if (user.name.empty()) return "A HotSync user needs a name.";
-  if (user.name.size() > kMaxUserNameLength) {
+std::string UserNameProblem(std::string_view name) {
+  if (name.empty()) return "A HotSync user needs a name.";
+  if (name.size() > kMaxUserNameLength) {
     return "A HotSync user's name can have at most " + std::to_string(kMaxUserNameLength) +
-           " characters; this one has " + std::to_string(user.name.size()) + ".";
+           " characters; this one has " + std::to_string(name.size()) + ".";
   }
-  if (text::HoldsControlCharacter(user.name)) {
+  if (text::HoldsControlCharacter(name)) {
     return "A HotSync user's name can't hold a tab, a line break or another control character.";
   }
+  return {};
+}
+
+std::string UserListProblem(const PalmUser& user, const std::string& root) {
+  if (user.id < 0) return "A HotSync user's id can't be negative.";
+  if (std::string problem = UserNameProblem(user.name); !problem.empty()) return problem;
   if (!fs::IsPlainName(user.directory) || text::CpToUtf8(user.directory).size() > NAME_MAX) {
     return "The folder name " + text::CpEscaped(user.directory) +
            " can't be a HotSync user's folder.";

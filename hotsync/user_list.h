@@ -45,6 +45,11 @@ std::vector<PalmUser> ParseUserList(std::string_view fileText);
 // The users of the root's "users.txt"; empty when there is no root or file.
 std::vector<PalmUser> ReadUsers();
 
+// Why `name` (code page) can't be a HotSync user's name, as one sentence for
+// the user; "" when it can: 1 to kMaxUserNameLength characters without control
+// characters. UserListProblem's check of the name.
+std::string UserNameProblem(std::string_view name);
+
 // Why `user` can't be added to the list of the HotSync root folder `root`
 // (code page), as one sentence for the user; "" when it can. This is the one
 // check of what the list takes, so that whatever is added can be read back by

@@ -847,6 +847,58 @@ TEST_F(Host, BadCommandsAndUnknownNames) {
             "hotsync: This handheld belongs to Al\\\\ce\\\\x, not Bob.\n");
 }
 
+// A handheld whose identity names a user this desktop can't take is not a
+// new handheld: the run is refused saying what is wrong with the name (the
+// sentence --user gives for it, where it has one), with or without --user,
+// and nothing is written: no user, no folder, no settings, the identity as
+// it was.
+TEST_F(Host, AHandheldUserTheDesktopCantTakeIsRefusedSayingWhy) {
+  InStep({{"Plan", kBusiness}});
+  const std::string home = brevora::testing::TempHome();
+  const auto before = Tree(home + "/HotSync");
+  const auto registryBefore = Tree(home + "/registry");
+  const std::string control =
+      "A HotSync user's name can't hold a tab, a line break or another control character.";
+  const struct {
+    std::string name;  // as the identity file holds it
+    std::string why;
+  } cases[] = {
+      {"Esc\x1B[2J", "This handheld belongs to Esc\\u001B[2J. " + control},
+      {"Car\rriage", "This handheld belongs to Car\\u000Driage. " + control},
+      {"u\xC2\x9DZ", "This handheld belongs to u\\u009DZ. " + control},
+      {"Not UTF-8 \xFF\xFE",
+       "This handheld belongs to Not UTF-8 \\xFF\\xFE. A HotSync user's "
+       "name can't hold bytes that are not UTF-8."},
+      {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E",
+       "This handheld belongs to \\u65E5\\u672C\\u8A9E. A HotSync user's name can't hold a "
+       "character the code page lacks."},
+      {std::string(64, 'u'), "This handheld belongs to " + std::string(64, 'u') +
+                                 ". A HotSync user's name can have at most 50 characters; this "
+                                 "one has 64."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    const std::string device = brevora::testing::MakeTempDir("named handheld");
+    const std::string identity = "brevora-handheld 1\nuser " + c.name + "\nuserid 5\n";
+    std::ofstream(device + "/" + hotsync::kIdentityFileName, std::ios::binary) << identity;
+    for (const std::vector<std::string>& user :
+         {std::vector<std::string>{}, std::vector<std::string>{"--user", "Bob"}}) {
+      std::vector<std::string> args = {"sync", "--device", device};
+      args.insert(args.end(), user.begin(), user.end());
+      const HostResult r = RunHotSync(args);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err, "hotsync: " + c.why + " Nothing was synchronized.\n");
+    }
+    EXPECT_EQ(Tree(home + "/HotSync"), before);
+    EXPECT_EQ(Tree(home + "/registry"), registryBefore);
+    EXPECT_EQ(brevora::testing::FolderEntries(device),
+              (std::vector<std::string>{".hotsync.lock", hotsync::kIdentityFileName}));
+    std::ifstream in(device + "/" + hotsync::kIdentityFileName, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), identity);
+    stdfs::remove_all(device);
+  }
+}
+
 TEST_F(Host, TheDesktopWindowGetsTheRefreshClick) {
   windows::RegisteredWindow window("ThunderRT5Form", "Brevora Desktop",
                                    {{"ThunderRT5CommandButton", "Refresh"}});
