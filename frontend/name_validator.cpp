@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/text/codepage.h"
+
 namespace brevora::frontend {
 
 std::size_t MaxDocumentName(int fileMode) {
@@ -18,10 +20,7 @@ NameFault CheckName(std::string_view name, std::size_t maxLength) {
   for (const char c : name) {
     if (IsReservedNameCharacter(c)) return NameFault::kReservedCharacter;
   }
-  for (const char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) return NameFault::kControlCharacter;
-  }
+  if (text::HoldsControlCharacter(name)) return NameFault::kControlCharacter;
   if (name.front() == '.') return NameFault::kDotName;
   return NameFault::kNone;
 }

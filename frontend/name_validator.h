@@ -31,7 +31,7 @@ enum class NameFault {
   kBlank,
   kTooLong,
   kReservedCharacter,  // one of kReservedNameCharacters
-  kControlCharacter,   // below 0x20, or 0x7F
+  kControlCharacter,   // text::IsControlByte: C0, DEL, the C1 bytes
   kDotName,            // ".", "..", or a leading full stop
 };
 

@@ -35,6 +35,11 @@ TEST(NameValidator, RefusesWhatWouldLeaveOrVanishFromTheFolder) {
       {"a\tb", 15, NameFault::kControlCharacter},
       {std::string("a\0b", 3), 15, NameFault::kControlCharacter},
       {"a\x7f", 15, NameFault::kControlCharacter},
+      // The code page's undefined bytes are C1 controls.
+      {"u\x9DZ", 15, NameFault::kControlCharacter},
+      {"c1\x8Dx", 15, NameFault::kControlCharacter},
+      {"\x81\x8F\x90", 15, NameFault::kControlCharacter},
+      {"\x80\x8A\x9F", 15, NameFault::kNone},  // the code page's other high bytes are letters
       {".", 15, NameFault::kDotName},
       {"..", 15, NameFault::kDotName},
       {".hidden", 15, NameFault::kDotName},

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "hotsync/user_list.h"
 #include "platform/error/error.h"
 #include "platform/error/runtime_errors.h"
 #include "platform/fs/files.h"
@@ -18,12 +19,23 @@ namespace {
 
 constexpr std::string_view kMagic = "brevora-handheld 1";
 bool IsUserName(std::string_view cp) {
-  if (cp.empty() || cp.size() > kMaxIdentityUserName) return false;
-  for (const char c : cp) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b == 0x7F) return false;
-  }
-  return true;
+  return !cp.empty() && cp.size() <= kMaxIdentityUserName && !text::HoldsControlCharacter(cp);
+}
+
+// Why the user line's `value` (UTF-8 as stored), which IsUserName refuses,
+// names a user this desktop can't take: the name as the log writes names,
+// then the sentence the user list gives for it, or the code page's. (The list
+// takes no name that the identity refuses, so it has a sentence for each.)
+std::string UserNameRefusal(std::string_view value) {
+  static_assert(kMaxUserNameLength <= kMaxIdentityUserName);
+  const std::string whose = value.empty()
+                                ? "This handheld's user has no name. "
+                                : "This handheld belongs to " + text::Utf8ToCpEscaped(value) + ". ";
+  if (!text::IsValidUtf8(value))
+    return whose + "A HotSync user's name can't hold bytes that are not UTF-8.";
+  const auto name = text::Utf8ToCpExact(value);
+  if (!name) return whose + "A HotSync user's name can't hold a character the code page lacks.";
+  return whose + UserNameProblem(*name);
 }
 
 }  // namespace
@@ -36,19 +48,20 @@ bool IsDesktopId(std::string_view text) {
   return true;
 }
 
-std::optional<DeviceIdentity> ParseIdentity(std::string_view text) {
+std::optional<DeviceIdentity> ParseIdentity(std::string_view text, std::string* userNameProblem) {
+  if (userNameProblem) userNameProblem->clear();
   if (text.size() > kMaxIdentitySize) return std::nullopt;
   text::LineReader lines(text);  // every line ends with LF
   std::string_view line;
   if (!lines.Next(line) || line != kMagic) return std::nullopt;
   DeviceIdentity identity;
   std::optional<std::string_view> value;
-  if (!lines.Next(line) || !(value = text::KeyValue(line, "user")) || !text::IsValidUtf8(*value)) {
-    return std::nullopt;
-  }
-  const auto name = text::Utf8ToCpExact(*value);
-  if (!name || !IsUserName(*name)) return std::nullopt;
-  identity.userName = *name;
+  if (!lines.Next(line) || !(value = text::KeyValue(line, "user"))) return std::nullopt;
+  // A name refused is said only once the rest of the file has its form.
+  const std::string_view userValue = *value;
+  const std::optional<std::string> name = text::Utf8ToCpExact(userValue);
+  const bool nameTaken = name && IsUserName(*name);
+  if (nameTaken) identity.userName = *name;
   if (!lines.Next(line) || !(value = text::KeyValue(line, "userid"))) return std::nullopt;
   const auto id = text::DecimalNumber<int32_t>(*value);
   if (!id) return std::nullopt;
@@ -59,6 +72,10 @@ std::optional<DeviceIdentity> ParseIdentity(std::string_view text) {
       return std::nullopt;
     }
     identity.desktop = std::string(*value);
+  }
+  if (!nameTaken) {
+    if (userNameProblem) *userNameProblem = UserNameRefusal(userValue);
+    return std::nullopt;
   }
   return identity;
 }
@@ -75,7 +92,8 @@ std::optional<std::string> FormatIdentity(const DeviceIdentity& identity) {
   return text;
 }
 
-std::optional<DeviceIdentity> ReadIdentity(const std::string& folder) {
+std::optional<DeviceIdentity> ReadIdentity(const std::string& folder,
+                                           std::string* userNameProblem) {
   const std::string path = folder + "/" + kIdentityFileName;
   fs::UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   if (!fd) return std::nullopt;
@@ -91,7 +109,7 @@ std::optional<DeviceIdentity> ReadIdentity(const std::string& folder) {
     size += static_cast<std::size_t>(n);
   }
   text.resize(size);
-  return ParseIdentity(text);
+  return ParseIdentity(text, userNameProblem);
 }
 
 void WriteIdentity(const std::string& folder, const DeviceIdentity& identity) {

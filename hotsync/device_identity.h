@@ -10,7 +10,9 @@
 //
 // ParseIdentity accepts exactly this form (lower-case hex) in at most
 // kMaxIdentitySize bytes and refuses anything else; a device whose identity is
-// missing or refused is a new one.
+// missing or refused is a new one, but for an identity of this form whose user
+// name alone is refused: its user is one this desktop can't take, and the
+// reader says why.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -31,13 +33,20 @@ struct DeviceIdentity {
 };
 
 bool IsDesktopId(std::string_view text);
-std::optional<DeviceIdentity> ParseIdentity(std::string_view text);
+// The identity of the file text `text`. When it is refused for its user name
+// alone (not UTF-8, a character the code page lacks, a control character,
+// empty or too long) and `userNameProblem` is given, that is set to why: the
+// name, written as the log writes names, and the fault, in sentences.
+std::optional<DeviceIdentity> ParseIdentity(std::string_view text,
+                                            std::string* userNameProblem = nullptr);
 // The file text of an identity whose fields follow the rules (else nullopt).
 std::optional<std::string> FormatIdentity(const DeviceIdentity& identity);
 
 // The identity of the device folder `folder` (native path); nullopt when there
-// is none or it is refused. Never raises.
-std::optional<DeviceIdentity> ReadIdentity(const std::string& folder);
+// is none or it is refused, with `userNameProblem` as ParseIdentity sets it.
+// Never raises.
+std::optional<DeviceIdentity> ReadIdentity(const std::string& folder,
+                                           std::string* userNameProblem = nullptr);
 // Writes it through a temporary file + rename; raises AutomationError 5 for an
 // identity that breaks the rules and the file error when it can't be written.
 void WriteIdentity(const std::string& folder, const DeviceIdentity& identity);

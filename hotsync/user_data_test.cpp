@@ -59,6 +59,12 @@ TEST(UserList, ParseKeepsWellFormedLinesAndSkipsTheRest) {
       "3\tDuplicate id\tOther\n"
       "2147483647\tJos\xC3\xA9\tJose\n"
       "15\tBad utf8 \xFF\tdir\n"
+      // The list's own file and its temporary files can't be users' folders.
+      "17\tList\tusers.txt\n"
+      "18\tList\tUSERS.TXT\n"
+      "19\tList\t.users.txt.tmpk3x0a9zq\n"
+      "20\tList\t.Users.Txt.TMPK3X0A9ZQ\n"
+      "21\tC1\tc1\xC2\x9D\n"
       "16\tLast line without end\tLast";
   const std::vector<PalmUser> expected = {{3, "Smith J", "SmithJ"},
                                           {7, "Anna", "Anna"},
@@ -208,6 +214,11 @@ TEST(UserList, AddUserTakesOnlyWhatEveryReaderCanReadBack) {
        "A HotSync user's name can't hold a tab, a line break or another control character."},
       {{1, std::string("Nul\0Name", 8), "Dir"},
        "A HotSync user's name can't hold a tab, a line break or another control character."},
+      // The code page's undefined bytes are C1 controls.
+      {{1, "u\x9DZ", "Dir"},
+       "A HotSync user's name can't hold a tab, a line break or another control character."},
+      {{1, "\x81\x8D\x8F\x90", "Dir"},
+       "A HotSync user's name can't hold a tab, a line break or another control character."},
       {{1, "Name", ".."}, "The folder name .. can't be a HotSync user's folder."},
       {{1, "Name", "a/b"}, "The folder name a/b can't be a HotSync user's folder."},
       // The folder's name as the lines write names: no control character
@@ -215,6 +226,21 @@ TEST(UserList, AddUserTakesOnlyWhatEveryReaderCanReadBack) {
       {{1, "Name", "a\\b"}, "The folder name a\\\\b can't be a HotSync user's folder."},
       {{1, "Name", "c1\x9D/x"}, "The folder name c1\\u009D/x can't be a HotSync user's folder."},
       {{1, "Name", ""}, "The folder name  can't be a HotSync user's folder."},
+      // The entries of the HotSync folder itself, in any case.
+      {{1, "Name", "users.txt"},
+       "The folder name users.txt can't be a HotSync user's folder: it names one of the HotSync "
+       "folder's own files."},
+      {{1, "Name", "USERS.TXT"},
+       "The folder name USERS.TXT can't be a HotSync user's folder: it names one of the HotSync "
+       "folder's own files."},
+      {{1, "Name", ".users.txt.tmpk3x0a9zq"},
+       "The folder name .users.txt.tmpk3x0a9zq can't be a HotSync user's folder: it names one of "
+       "the HotSync folder's own files."},
+      {{1, "Name", ".Users.txt.TMPK3X0A9ZQ"},
+       "The folder name .Users.txt.TMPK3X0A9ZQ can't be a HotSync user's folder: it names one of "
+       "the HotSync folder's own files."},
+      {{1, "Name", "users.txt2"}, ""},
+      {{1, "Name", ".users.txt.tmp"}, ""},
       {{1, "Name", std::string(NAME_MAX + 1, 'd')},
        "The folder name " + std::string(NAME_MAX + 1, 'd') + " can't be a HotSync user's folder."},
       // 128 characters of two bytes each in UTF-8: more than a folder name holds.
@@ -240,8 +266,8 @@ TEST(UserList, AddUserTakesOnlyWhatEveryReaderCanReadBack) {
   EXPECT_EQ(UserListProblem(user, "/" + std::string(PATH_MAX - 6, 'r')), "");
   EXPECT_EQ(UserListProblem(user, "/" + std::string(PATH_MAX - 5, 'r')),
             "The folder of Name would be longer than a path can be.");
-  EXPECT_EQ(UserListProblem({1, "Na\x9Dme", "Dir"}, "/" + std::string(PATH_MAX - 5, 'r')),
-            "The folder of Na\\u009Dme would be longer than a path can be.");
+  EXPECT_EQ(UserListProblem({1, "Na\\me", "Dir"}, "/" + std::string(PATH_MAX - 5, 'r')),
+            "The folder of Na\\\\me would be longer than a path can be.");
 }
 
 TEST(UserList, AddUserWithoutRootRaises76) {

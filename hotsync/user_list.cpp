@@ -5,9 +5,11 @@
 
 #include "platform/error/error.h"
 #include "platform/error/runtime_errors.h"
+#include "platform/fs/atomic_file.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/registry/registry.h"
+#include "platform/text/case.h"
 #include "platform/text/codepage.h"
 #include "platform/text/line_reader.h"
 
@@ -53,7 +55,8 @@ std::optional<PalmUser> ParseLine(std::string_view line) {
   const auto id = ParseId(fields[0]);
   if (!id || fields[1].empty() || !text::IsValidUtf8(fields[1])) return std::nullopt;
   auto directory = text::Utf8ToCpExact(fields[2]);
-  if (!directory || !fs::IsPlainName(*directory)) return std::nullopt;
+  if (!directory || !fs::IsPlainName(*directory) || IsHotSyncFolderEntry(*directory))
+    return std::nullopt;
   return PalmUser{*id, text::Utf8ToCp(fields[1]), std::move(*directory)};
 }
 
@@ -70,15 +73,14 @@ std::string ReadFileText(const std::string& path) {
   }
 }
 
-bool HoldsControlCharacter(std::string_view s) {
-  for (const char c : s) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b == 0x7F) return true;
-  }
-  return false;
-}
-
 }  // namespace
+
+bool IsHotSyncFolderEntry(std::string_view name) {
+  if (text::EqualsNoCase(name, kUsersFileName)) return true;
+  // The temporary names of the list's writes (AtomicWrite's) are lower case.
+  const auto target = fs::AtomicTemporaryTarget(text::LCase(name));
+  return target && *target == kUsersFileName;
+}
 
 std::optional<std::string> RootDirectory() {
   for (const char* root : kPilotDesktopRoots) {
@@ -111,19 +113,28 @@ std::vector<PalmUser> ReadUsers() {
   return ParseUserList(ReadFileText(UsersFilePath(*root)));
 }
 
-std::string UserListProblem(const PalmUser& user, const std::string& root) {
-  if (user.id < 0) return "A HotSync user's id can't be negative.";
-  if (user.name.empty()) return "A HotSync user needs a name.";
-  if (user.name.size() > kMaxUserNameLength) {
+std::string UserNameProblem(std::string_view name) {
+  if (name.empty()) return "A HotSync user needs a name.";
+  if (name.size() > kMaxUserNameLength) {
     return "A HotSync user's name can have at most " + std::to_string(kMaxUserNameLength) +
-           " characters; this one has " + std::to_string(user.name.size()) + ".";
+           " characters; this one has " + std::to_string(name.size()) + ".";
   }
-  if (HoldsControlCharacter(user.name)) {
+  if (text::HoldsControlCharacter(name)) {
     return "A HotSync user's name can't hold a tab, a line break or another control character.";
   }
+  return {};
+}
+
+std::string UserListProblem(const PalmUser& user, const std::string& root) {
+  if (user.id < 0) return "A HotSync user's id can't be negative.";
+  if (std::string problem = UserNameProblem(user.name); !problem.empty()) return problem;
   if (!fs::IsPlainName(user.directory) || text::CpToUtf8(user.directory).size() > NAME_MAX) {
     return "The folder name " + text::CpEscaped(user.directory) +
            " can't be a HotSync user's folder.";
+  }
+  if (IsHotSyncFolderEntry(user.directory)) {
+    return "The folder name " + text::CpEscaped(user.directory) +
+           " can't be a HotSync user's folder: it names one of the HotSync folder's own files.";
   }
   // Every reader takes the user's folder as one path.
   const std::string folder = fs::JoinPath(root, user.directory);

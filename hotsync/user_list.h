@@ -3,7 +3,8 @@
 // user per line: id TAB name TAB directory, in UTF-8, LF or CR LF line ends.
 // The id is a decimal number (0 to 2147483647); the name is not empty; the
 // directory is a plain folder name inside the root (no separators, not "." or
-// ".."). Lines that break these rules, and lines repeating an id already seen,
+// "..") and none of the root's own entries (IsHotSyncFolderEntry). Lines that
+// break these rules, and lines repeating an id already seen,
 // are skipped; a missing or unreadable file is an empty list. In memory, names
 // and directories are code-page text (a directory the code page cannot hold
 // exactly is skipped; a name gets '?' for such characters).
@@ -30,6 +31,11 @@ struct PalmUser {
   bool operator==(const PalmUser&) const = default;
 };
 
+// True when `name` is, without regard to case, one of the entries the system
+// keeps in the HotSync root folder itself: the list "users.txt" and the
+// temporary files of its writes. A user's folder is never one of them.
+bool IsHotSyncFolderEntry(std::string_view name);
+
 // The HotSync root folder from the registry (as stored, code page); nullopt when
 // no Pilot Desktop key or no "Path" value exists, or the value is empty.
 std::optional<std::string> RootDirectory();
@@ -39,6 +45,11 @@ std::vector<PalmUser> ParseUserList(std::string_view fileText);
 // The users of the root's "users.txt"; empty when there is no root or file.
 std::vector<PalmUser> ReadUsers();
 
+// Why `name` (code page) can't be a HotSync user's name, as one sentence for
+// the user; "" when it can: 1 to kMaxUserNameLength characters without control
+// characters. UserListProblem's check of the name.
+std::string UserNameProblem(std::string_view name);
+
 // Why `user` can't be added to the list of the HotSync root folder `root`
 // (code page), as one sentence for the user; "" when it can. This is the one
 // check of what the list takes, so that whatever is added can be read back by
@@ -46,8 +57,9 @@ std::vector<PalmUser> ReadUsers();
 // asks it before it adds a user (or sets up anything for one). It takes an id
 // of 0 or more; a name of 1 to kMaxUserNameLength characters without control
 // characters; a directory that is a plain folder name the file system can
-// hold (NAME_MAX bytes in UTF-8); and a user's folder, the root and the
-// directory, shorter than a path can be (PATH_MAX).
+// hold (NAME_MAX bytes in UTF-8) and none of the root's own entries; and a
+// user's folder, the root and the directory, shorter than a path can be
+// (PATH_MAX).
 std::string UserListProblem(const PalmUser& user, const std::string& root);
 
 // Adds (or, for an id already listed, replaces) a user in the root's

@@ -1,20 +1,23 @@
 // A HotSync of the example over names that are outside input, with the real
 // programs on a fresh home and without a display: handheld databases of both
-// conduits named with a line break, a control character and ESC, and desktop
-// files of both conduits named with a tab, a control character, a line break
-// and a backslash. The names are refused: the run ends with 3 and leaves every
-// file of both sides as it was, and its log holds no control byte but its line
-// ends and the tabs that begin continuation lines, each name whole in a line.
+// conduits named with a line break, a control character, ESC and C1 controls
+// (the code page's undefined bytes), and desktop files of both conduits named
+// with a tab, a control character, a line break, a backslash and C1 controls.
+// The names are refused: the run ends with 3 and leaves every file of both
+// sides as it was, and its log holds no control character but its line ends
+// and the tabs that begin continuation lines, each name whole in a line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/text/codepage.h"
 #include "testing/handheld_folder.h"
 #include "testing/run_program.h"
 #include "testing/temp_home.h"
@@ -64,12 +67,16 @@ TEST(HostileNames, AreRefusedAndLoggedEachWholeInALineWithNoControlByte) {
       {"Ev\nil 10:00:00 OK Tabulyn", "Ev\\u000Ail 10:00:00 OK Tabulyn"},
       {"Ct\x01rl\\x", "Ct\\u0001rl\\\\x"},
       {"Esc\x1B[2Jape", "Esc\\u001B[2Jape"},
+      {"C1\x8D-and\x9D", "C1\\u008D-and\\u009D"},
+      {"C1\x81\x8F\x90", "C1\\u0081\\u008F\\u0090"},
   };
   const std::vector<std::pair<std::string, std::string>> files = {
       {"tab\there", "tab\\u0009here"},
       {"ctl\x01x", "ctl\\u0001x"},
       {"new\nline", "new\\u000Aline"},
       {"back\\slash", "back\\\\slash"},
+      {"c1\xC2\x8Dx", "c1\\u008Dx"},
+      {"u\xC2\x9DZ \xC2\x81\xC2\x8F\xC2\x90", "u\\u009DZ \\u0081\\u008F\\u0090"},
   };
   for (const Side& side : sides) {
     const fsys::path business = user / side.folder / "Business";
@@ -93,11 +100,14 @@ TEST(HostileNames, AreRefusedAndLoggedEachWholeInALineWithNoControlByte) {
   EXPECT_EQ(Files(user), desktopBefore);
   EXPECT_EQ(Files(device), deviceBefore);
 
+  // The log, UTF-8, in the code page, whose bytes are its characters.
   const std::string log = FileText(user / "hotsync.log");
-  for (std::size_t i = 0; i < log.size(); ++i) {
-    const auto b = static_cast<unsigned char>(log[i]);
-    const bool continuation = b == '\t' && i > 0 && log[i - 1] == '\n';
-    EXPECT_TRUE((b >= 0x20 && b != 0x7F) || b == '\n' || continuation)
+  const std::optional<std::string> cpLog = text::Utf8ToCpExact(log);
+  ASSERT_TRUE(cpLog) << log;
+  for (std::size_t i = 0; i < cpLog->size(); ++i) {
+    const auto b = static_cast<unsigned char>((*cpLog)[i]);
+    const bool continuation = b == '\t' && i > 0 && (*cpLog)[i - 1] == '\n';
+    EXPECT_TRUE(!text::IsControlByte(b) || b == '\n' || continuation)
         << "byte " << int(b) << " at " << i << " of\n"
         << log;
   }

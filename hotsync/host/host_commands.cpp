@@ -169,12 +169,16 @@ PalmUser AddNewUser(const std::vector<PalmUser>& users, const std::string& name,
     user.id = highest + 1;
   }
   // The user's folder is named after the user when the list takes that name
-  // for a folder and no other user has it; else after the id.
+  // for a folder and no other user has it; else after the id. A name that is
+  // one of the HotSync folder's own files is refused instead, with the
+  // sentence that says so.
   const std::string root = HotSyncRootPath();
   const bool nameFree = std::none_of(users.begin(), users.end(), [&](const PalmUser& u) {
     return text::EqualsNoCase(u.directory, name);
   });
   user.directory = name;
+  if (IsHotSyncFolderEntry(name))
+    throw Failure{UserListProblem(user, root) + " Nothing was synchronized."};
   if (!nameFree || !UserListProblem(user, root).empty())
     user.directory = "User" + std::to_string(user.id);
   if (const std::string problem = UserListProblem(user, root); !problem.empty())
@@ -185,7 +189,11 @@ PalmUser AddNewUser(const std::vector<PalmUser>& users, const std::string& name,
 }
 
 // The handheld's user: named by --user or by the identity, added when new.
-PalmUser HandheldUser(const SyncOptions& options, const std::optional<DeviceIdentity>& identity) {
+// An identity that names a user this desktop can't take (`identityProblem`
+// says why) refuses the run, whatever --user says: the handheld has its user.
+PalmUser HandheldUser(const SyncOptions& options, const std::optional<DeviceIdentity>& identity,
+                      const std::string& identityProblem) {
+  if (!identityProblem.empty()) throw Failure{identityProblem + " Nothing was synchronized."};
   const std::vector<PalmUser> users = ReadUsers();
   if (!options.user.empty()) {
     if (identity && !text::EqualsNoCase(identity->userName, options.user)) {
@@ -207,8 +215,9 @@ PalmUser HandheldUser(const SyncOptions& options, const std::optional<DeviceIden
 // The handheld's user, refused when the identity could not hold it: every user
 // the list takes fits the identity; one put in the list by hand may not, and
 // is refused before anything runs for it.
-PalmUser SyncedUser(const SyncOptions& options, const std::optional<DeviceIdentity>& identity) {
-  const PalmUser user = HandheldUser(options, identity);
+PalmUser SyncedUser(const SyncOptions& options, const std::optional<DeviceIdentity>& identity,
+                    const std::string& identityProblem) {
+  const PalmUser user = HandheldUser(options, identity, identityProblem);
   static_assert(kMaxUserNameLength <= kMaxIdentityUserName);
   if (!FormatIdentity({user.name, user.id, {}})) {
     throw Failure{
@@ -390,8 +399,9 @@ int Sync(const SyncOptions& options, std::FILE* err) {
     const auto deviceLock = RunLock::TryTake(options.device);
     if (!deviceLock) return Busy(err, "Another HotSync of this handheld is running.");
     session.RemoveLeftovers();
-    const std::optional<DeviceIdentity> identity = ReadIdentity(options.device);
-    const PalmUser user = SyncedUser(options, identity);
+    std::string identityProblem;
+    const std::optional<DeviceIdentity> identity = ReadIdentity(options.device, &identityProblem);
+    const PalmUser user = SyncedUser(options, identity, identityProblem);
     const std::string userFolder = MakeUserFolder(user);
     // And one at a time of this user's desktop folders (another handheld of
     // the same user syncs them too).

@@ -23,11 +23,16 @@
 // The handheld's user: the device's identity (device_identity.h) names it; a
 // new handheld names it with `user`, and a user this desktop does not know is
 // added to the HotSync users (the HotSync folder, when none is set up yet,
-// becomes <DataDir>/hotsync, the one the first window sets up). A user the list can't take
-// (UserListProblem, user_list.h), or the identity can't hold, fails the run (status 1) before
-// anything is written for it. The user's folder is the HotSync folder and the
-// user's directory; a conduit's folder is the user's folder and the conduit's
-// Directory. Its log run is "hotsync.log" in the user's folder.
+// becomes <DataDir>/hotsync, the one the first window sets up). A user the
+// list can't take (UserListProblem, user_list.h), or the identity can't hold,
+// fails the run (status 1) before anything is written for it; so does a
+// handheld whose identity names a user this desktop can't take (ReadIdentity
+// says why), whatever `user` says. The user's folder is the HotSync folder and
+// the user's directory, named after the user where it can be, else after the
+// id; a name that is one of the HotSync folder's own files
+// (IsHotSyncFolderEntry) is refused. A conduit's folder is the user's folder
+// and the conduit's Directory. Its log run is "hotsync.log" in the user's
+// folder.
 //
 // Sync types: the user's one-time action for the conduit, else the permanent
 // one, else synchronize (0); a synchronize becomes 1 (alternate desktop) when

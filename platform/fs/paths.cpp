@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <utility>
@@ -188,11 +189,7 @@ std::string WithSlashes(std::string_view path) {
 
 bool IsPlainName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
-  for (char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (IsSeparator(c) || byte < 0x20 || byte == 0x7F) return false;
-  }
-  return true;
+  return std::none_of(name.begin(), name.end(), IsSeparator) && !text::HoldsControlCharacter(name);
 }
 
 std::string ConfigDir() { return UserRoot(kConfigRoot.first, kConfigRoot.second); }

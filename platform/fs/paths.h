@@ -35,7 +35,8 @@ std::string ExtensionOrWhole(std::string_view text);  // after the last full sto
 // The text without any double quote (a path as a command line quotes it).
 std::string StripQuotes(std::string_view text);
 // True when `name` is a plain file or folder name: not empty, not "." or "..",
-// no separator, no control character (below 0x20, NUL included, or 0x7F).
+// no separator, no control character (text::IsControlByte: NUL included, and
+// the code page's undefined bytes, which are C1 controls).
 // Names from files, the handheld or callers must pass this before they are
 // joined to a folder.
 bool IsPlainName(std::string_view name);

@@ -104,13 +104,13 @@ TEST(Paths, WithSlashesChangesOnlyTheSeparators) {
 }
 
 TEST(Paths, PlainNames) {
-  for (const char* good :
-       {"a", "Budget.tbr", "...x", "a..b", ".hidden", "with space", "caf\xE9", "~"}) {
+  for (const char* good : {"a", "Budget.tbr", "...x", "a..b", ".hidden", "with space", "caf\xE9",
+                           "~", "\x80\x8A\x9F\xA0\xFF"}) {
     EXPECT_TRUE(IsPlainName(good)) << good;
   }
-  for (const std::string& bad :
-       std::vector<std::string>{"", ".", "..", "a/b", "a\\b", "../x", std::string("a\0b", 3),
-                                "a\tb", "line\n", "\x1F", "del\x7F"}) {
+  for (const std::string& bad : std::vector<std::string>{
+           "", ".", "..", "a/b", "a\\b", "../x", std::string("a\0b", 3), "a\tb", "line\n", "\x1F",
+           "del\x7F", "c1\x81", "c1\x8Dx.tbr", "\x8F", "\x90", "u\x9DZ"}) {
     EXPECT_FALSE(IsPlainName(bad)) << bad;
   }
 }

@@ -1,5 +1,6 @@
 #include "platform/text/codepage.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -122,6 +123,13 @@ void AppendShown(std::string& out, char32_t ch) {
 }  // namespace
 
 bool IsControlCharacter(char32_t ch) { return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F); }
+
+bool IsControlByte(unsigned char byte) { return IsControlCharacter(CpToUnicode(byte)); }
+
+bool HoldsControlCharacter(std::string_view cp) {
+  return std::any_of(cp.begin(), cp.end(),
+                     [](char c) { return IsControlByte(static_cast<unsigned char>(c)); });
+}
 
 char32_t CpToUnicode(unsigned char byte) {
   if (byte >= 0x80 && byte <= 0x9F) return kHigh[byte - 0x80];

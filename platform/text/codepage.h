@@ -42,6 +42,12 @@ std::string CpEscaped(std::string_view cp);
 std::string CpControlsEscaped(std::string_view cp, bool keepLineBreaks);
 // C0 and C1 controls and DEL: characters that show nothing in a line.
 bool IsControlCharacter(char32_t ch);
+// The same for a code-page byte: below 0x20, 0x7F, and the five bytes the code
+// page leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D), which are C1 controls.
+// The one rule of every name that refuses control characters.
+bool IsControlByte(unsigned char byte);
+// True when code-page text holds a control character (IsControlByte).
+bool HoldsControlCharacter(std::string_view cp);
 // True when every byte of `s` is ASCII, the same in the code page and in UTF-8.
 bool IsAscii(std::string_view s);
 // True when `utf8` is well-formed UTF-8 (no overlong forms, surrogates or values

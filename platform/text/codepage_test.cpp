@@ -42,6 +42,34 @@ TEST(Codepage, KnownCharacters) {
   }
 }
 
+// The control bytes of the code page: C0, DEL and the five undefined bytes,
+// which are C1 controls; the bytes between them are printable characters.
+TEST(Codepage, ControlBytesAreC0DelAndTheUndefinedOnes) {
+  std::string controls;
+  for (int b = 0; b < 256; ++b) {
+    if (IsControlByte(static_cast<unsigned char>(b))) controls.push_back(static_cast<char>(b));
+  }
+  std::string expected;
+  for (int b = 0; b < 0x20; ++b) expected.push_back(static_cast<char>(b));
+  expected += "\x7F\x81\x8D\x8F\x90\x9D";
+  EXPECT_EQ(controls, expected);
+
+  const struct {
+    std::string cp;
+    bool holds;
+  } cases[] = {
+      {"", false},
+      {"Plain caf\xE9 \x80\x8A\x9F\xA0\xFF", false},
+      {std::string("nul\0", 4), true},
+      {"tab\t", true},
+      {"del\x7F", true},
+      {"u\x9DZ", true},
+      {"\x81", true},
+      {"c1\x8Dx.tbr", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HoldsControlCharacter(c.cp), c.holds) << CpEscaped(c.cp);
+}
+
 TEST(Codepage, UnrepresentableAndMalformedBecomeQuestionMarksOrEscapes) {
   struct Case {
     const char* utf8;

@@ -509,6 +509,21 @@ TEST_F(Host, AUserTheUserListCantTakeIsRefusedBeforeAnythingIsWritten) {
        "A HotSync user's name can have at most 50 characters; this one has 5000."},
       {"Bob\tSmith",
        "A HotSync user's name can't hold a tab, a line break or another control character."},
+      // The code page's undefined bytes are C1 controls.
+      {"u\xC2\x9DZ",
+       "A HotSync user's name can't hold a tab, a line break or another control character."},
+      {"C1\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90",
+       "A HotSync user's name can't hold a tab, a line break or another control character."},
+      // A name that is one of the HotSync folder's own files, in any case.
+      {"users.txt",
+       "The folder name users.txt can't be a HotSync user's folder: it names one of the HotSync "
+       "folder's own files."},
+      {"USERS.TXT",
+       "The folder name USERS.TXT can't be a HotSync user's folder: it names one of the HotSync "
+       "folder's own files."},
+      {".users.txt.tmpk3x0a9zq",
+       "The folder name .users.txt.tmpk3x0a9zq can't be a HotSync user's folder: it names one of "
+       "the HotSync folder's own files."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name.substr(0, 60));
@@ -542,17 +557,30 @@ TEST_F(Host, AUserTheUserListCantTakeIsRefusedBeforeAnythingIsWritten) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(hotsync::ReadUsers().back(), (hotsync::PalmUser{10, longest, longest}));
   EXPECT_EQ(hotsync::ReadIdentity(device)->userName, longest);
+
+  // A user that an earlier build listed with the list itself for its folder
+  // is no user of the list: its name is refused as a new user's is.
+  std::ofstream(home + "/hotsync/users.txt", std::ios::app) << "11\tusers.txt\tusers.txt\n";
+  const auto ownListed = Tree(home + "/hotsync");
+  for (const std::string name : {"users.txt", "USERS.TXT"}) {
+    const std::string handheld = brevora::testing::MakeTempDir("handheld of " + name);
+    const HostResult r = RunHotSync({"sync", "--device", handheld, "--user", name});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "hotsync: The folder name " + name +
+                         " can't be a HotSync user's folder: it names one of the HotSync folder's "
+                         "own files. Nothing was synchronized.\n");
+    EXPECT_EQ(Tree(home + "/hotsync"), ownListed);
+  }
 }
 
 // The run's heading names its user as the lines name files: a backslash
-// doubled, a control character the user list takes (a C1 one) as its escape.
+// doubled (the user list takes no control character, C1 ones neither).
 TEST_F(Host, TheHeadingNamesTheUserAsLinesNameFiles) {
   const struct {
     std::string user;
     std::string heading;
   } cases[] = {
       {"Back\\slash", "--- HotSync of Back\\\\slash <date> ---"},
-      {"C1\xC2\x9D", "--- HotSync of C1\\u009D <date> ---"},
   };
   int handhelds = 0;
   for (const auto& c : cases) {
@@ -754,7 +782,7 @@ TEST_F(Host, NamesOnStderrAreWrittenAsTheLogWritesThem) {
   const std::string library = folder + "/lib\x1B[2Jlost\n.so";
   std::ofstream(library) << std::string(100, 'x');
   const std::string loader = folder + "/lib\\u001B[2Jlost\\u000A.so: invalid ELF header";
-  hotsync::host::RegisterConduit({"Lo\x9Dst", library, "lost", "Lost"});
+  hotsync::host::RegisterConduit({"Lost", library, "lost", "Lost"});
   const std::string root = "/nowhere\\hot\x1Bsync";
   const struct {
     std::vector<std::string> args;
@@ -765,9 +793,17 @@ TEST_F(Host, NamesOnStderrAreWrittenAsTheLogWritesThem) {
         "Lost"},
        false,
        "hotsync: " + loader + "\n"},
+      {{"configure", "--user", "Alice", "--conduit", "Lost"},
+       false,
+       "hotsync: Lost: " + loader + "\n"},
+      // A conduit's name holds no control character, C1 ones neither.
+      {{"register", "--name", "Lo\xC2\x9Dst", "--library", library, "--directory", "lost",
+        "--creator", "Lost"},
+       false,
+       "hotsync: A conduit's name must be a plain name without '\\'.\n"},
       {{"configure", "--user", "Alice", "--conduit", "Lo\xC2\x9Dst"},
        false,
-       "hotsync: Lo\\u009Dst: " + loader + "\n"},
+       "hotsync: No conduit is registered as Lo\\u009Dst.\n"},
       {{"sync", "--device", device_, "--user", "Alice"},
        true,
        "hotsync: The HotSync folder '/nowhere/hot\\u001Bsync' is not present.\n"},
@@ -804,13 +840,63 @@ TEST_F(Host, BadCommandsAndUnknownNames) {
   EXPECT_EQ(other.status, 1);
   EXPECT_EQ(other.err, "hotsync: This handheld belongs to Alice, not Bob.\n");
   // The handheld's name reaches the terminal written as the log writes names:
-  // no character that shows nothing (U+009D starts a terminal command) and no
-  // backslash that reads as an escape.
+  // no backslash that reads as an escape.
   std::ofstream(device_ + "/" + hotsync::kIdentityFileName, std::ios::binary)
-      << "brevora-handheld 1\nuser Al\xC2\x9D"
-         "ce\\x\nuserid 1\n";
+      << "brevora-handheld 1\nuser Al\\ce\\x\nuserid 1\n";
   EXPECT_EQ(RunHotSync({"sync", "--device", device_, "--user", "Bob"}).err,
-            "hotsync: This handheld belongs to Al\\u009Dce\\\\x, not Bob.\n");
+            "hotsync: This handheld belongs to Al\\\\ce\\\\x, not Bob.\n");
+}
+
+// A handheld whose identity names a user this desktop can't take is not a
+// new handheld: the run is refused saying what is wrong with the name (the
+// sentence --user gives for it, where it has one), with or without --user,
+// and nothing is written: no user, no folder, no settings, the identity as
+// it was.
+TEST_F(Host, AHandheldUserTheDesktopCantTakeIsRefusedSayingWhy) {
+  InStep({{"Plan", kBusiness}});
+  const std::string home = brevora::testing::TempHome();
+  const auto before = Tree(home + "/hotsync");
+  const auto registryBefore = Tree(home + "/registry");
+  const std::string control =
+      "A HotSync user's name can't hold a tab, a line break or another control character.";
+  const struct {
+    std::string name;  // as the identity file holds it
+    std::string why;
+  } cases[] = {
+      {"Esc\x1B[2J", "This handheld belongs to Esc\\u001B[2J. " + control},
+      {"Car\rriage", "This handheld belongs to Car\\u000Driage. " + control},
+      {"u\xC2\x9DZ", "This handheld belongs to u\\u009DZ. " + control},
+      {"Not UTF-8 \xFF\xFE",
+       "This handheld belongs to Not UTF-8 \\xFF\\xFE. A HotSync user's "
+       "name can't hold bytes that are not UTF-8."},
+      {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E",
+       "This handheld belongs to \\u65E5\\u672C\\u8A9E. A HotSync user's name can't hold a "
+       "character the code page lacks."},
+      {std::string(64, 'u'), "This handheld belongs to " + std::string(64, 'u') +
+                                 ". A HotSync user's name can have at most 50 characters; this "
+                                 "one has 64."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    const std::string device = brevora::testing::MakeTempDir("named handheld");
+    const std::string identity = "brevora-handheld 1\nuser " + c.name + "\nuserid 5\n";
+    std::ofstream(device + "/" + hotsync::kIdentityFileName, std::ios::binary) << identity;
+    for (const std::vector<std::string>& user :
+         {std::vector<std::string>{}, std::vector<std::string>{"--user", "Bob"}}) {
+      std::vector<std::string> args = {"sync", "--device", device};
+      args.insert(args.end(), user.begin(), user.end());
+      const HostResult r = RunHotSync(args);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err, "hotsync: " + c.why + " Nothing was synchronized.\n");
+    }
+    EXPECT_EQ(Tree(home + "/hotsync"), before);
+    EXPECT_EQ(Tree(home + "/registry"), registryBefore);
+    EXPECT_EQ(brevora::testing::FolderEntries(device),
+              (std::vector<std::string>{".hotsync.lock", hotsync::kIdentityFileName}));
+    std::ifstream in(device + "/" + hotsync::kIdentityFileName, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), identity);
+    stdfs::remove_all(device);
+  }
 }
 
 TEST_F(Host, TheDesktopWindowGetsTheRefreshClick) {

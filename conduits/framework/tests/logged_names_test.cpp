@@ -15,6 +15,7 @@
 #include "conduits/framework/tests/texttest_fixture.h"
 #include "hotsync/conduit_api.h"
 #include "hotsync/hotsync_log.h"
+#include "platform/text/codepage.h"
 
 namespace brevora::texttest {
 namespace {
@@ -62,10 +63,14 @@ const Name kNames[] = {
      kJapanese, true, "/nowhere/\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E.txt"},
     {"a byte that is not UTF-8", "byte\xFF", "byte\\xFF", DesktopKind::Unrepresentable, "byte\xFF",
      "byte\xFF", true, "/nowhere/byte\xFF.txt"},
-    // A C1 control the code page keeps (its byte 0x9D): a name both sides
-    // take, so it reaches the lines of files that are synchronized.
-    {"a C1 control", "c1\xC2\x9D", "c1\\u009D", DesktopKind::Synchronized, "c1\x9D", "c1\\u009D",
-     true, "/nowhere/c1\\u009D.txt"},
+    // A C1 control the code page keeps (its undefined byte 0x9D): a control
+    // character as the others, refused on both sides.
+    {"a C1 control", "c1\xC2\x9D", "c1\\u009D", DesktopKind::Refused, "c1\x9D", "c1\\u009D", false,
+     "/nowhere/c1\\u009D.txt"},
+    // The code page's letters beside those bytes (0x80, 0x8A, 0x9F): a name
+    // both sides take, as it is in the lines of files that are synchronized.
+    {"letters among the C1 bytes", "\xE2\x82\xAC\xC5\xA0\xC5\xB8", "\x80\x8A\x9F",
+     DesktopKind::Synchronized, "\x80\x8A\x9F", "\x80\x8A\x9F", true, "/nowhere/\x80\x8A\x9F.txt"},
 };
 
 class LoggedNames : public testing::TextTest {
@@ -158,12 +163,7 @@ TEST_F(LoggedNames, EveryLineWritesANameOneWay) {
     }
     // No control character: C0, DEL, and the C1 controls the code page keeps.
     for (const std::string& line : log) {
-      const bool control = std::any_of(line.begin(), line.end(), [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 ||
-               b == 0x9D;
-      });
-      EXPECT_FALSE(control) << ::testing::PrintToString(line);
+      EXPECT_FALSE(text::HoldsControlCharacter(line)) << ::testing::PrintToString(line);
     }
     ClearLog();
   }
