@@ -6,6 +6,7 @@
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -34,6 +35,7 @@
 #include "slides/thumbnail.h"
 #include "testing/caught_error.h"
 #include "testing/scripted_chooser.h"
+#include "testing/small_disk.h"
 #include "testing/temp_home.h"
 
 namespace brevora::album {
@@ -613,24 +615,105 @@ TEST_F(AlbumPresentation, OpenAndSaveErrorsNameTheFileWithSlashes) {
   }
 }
 
-// A save or open whose system temporary folder ($TMPDIR) is missing says so,
-// and changes neither the album nor the file.
+// A save or open whose system temporary folder ($TMPDIR) is missing, is a
+// file or can't be written says so, and changes neither the album nor the
+// file.
 TEST_F(AlbumPresentation, ABadTemporaryFolderIsNamedBySaveAndOpen) {
   album_.AddImage(Picture("a.png", 40, 30));
   ASSERT_TRUE(SaveAs("Holiday.pdb"));
   const std::vector<uint8_t> saved = fs::ReadWholeFile(Path("Holiday.pdb"));
   const auto entries = View(album_);
-  const std::string missing = dir_ + "nope";
-  setenv("TMPDIR", missing.c_str(), 1);
-  for (const auto& step : std::vector<std::function<void()>>{[&] { SaveAs("Holiday.pdb"); },
-                                                             [&] { Open(Path("Holiday.pdb")); }}) {
-    const AutomationError e = ErrorOf(step);
-    EXPECT_EQ(e.number(), 76);
-    EXPECT_EQ(e.description(),
-              "The temporary folder '" + missing + "/' can't be used: Path not found");
+  fs::AtomicWrite(Path("a-file"), std::string("not a folder"));
+  const std::string readOnly = brevora::testing::MakeTempDir("read-only");
+  ASSERT_EQ(chmod(readOnly.c_str(), 0500), 0);
+  const struct {
+    std::string tmpdir;
+    int32_t number;
+    const char* text;
+  } cases[] = {
+      {dir_ + "nope", 76, "Path not found"},
+      {Path("a-file"), 76, "Path not found"},
+      {readOnly, 70, "Permission denied"},
+  };
+  for (const auto& c : cases) {
+    // The superuser writes into a read-only folder all the same.
+    if (c.number == 70 && geteuid() == 0) continue;
+    setenv("TMPDIR", c.tmpdir.c_str(), 1);
+    for (const auto& step : std::vector<std::function<void()>>{
+             [&] { SaveAs("Holiday.pdb"); }, [&] { Open(Path("Holiday.pdb")); }}) {
+      const AutomationError e = ErrorOf(step);
+      EXPECT_EQ(e.number(), c.number) << c.tmpdir;
+      EXPECT_EQ(e.description(),
+                "The temporary folder '" + c.tmpdir + "/' can't be used: " + c.text);
+    }
   }
   EXPECT_EQ(fs::ReadWholeFile(Path("Holiday.pdb")), saved);
   EXPECT_EQ(View(album_), entries);
+}
+
+// A full temporary folder is named too, however little room it has left: a
+// save renders its pictures there, and an open copies the file, unpacks its
+// pictures and copies them for the album there; each either works or stops
+// with the folder's name, never blaming the user's file, and leaves the album,
+// the file and the folder as they were.
+TEST_F(AlbumPresentation, AFullTemporaryFolderIsNamedBySaveAndOpenWhateverRoomIsLeft) {
+  if (const auto why = brevora::testing::SmallDisk::WhyUnavailable())
+    GTEST_SKIP() << "no small disk to fill: " << *why;
+  album_.AddImage(Picture("harbour.png", 640, 480));
+  album_.AddImage(Picture("beach.png", 600, 400));
+  ASSERT_TRUE(SaveAs("Holiday.pdb"));
+  brevora::testing::SmallTempFolder tmp(1 << 20);
+  const std::string full = "The temporary folder '" + tmp.Path() + "' can't be used: Disk full";
+  const struct {
+    const char* what;
+    std::function<bool()> step;
+  } steps[] = {{"save", [&] { return SaveAs("Holiday.pdb"); }},
+               {"open", [&] { return Open(Path("Holiday.pdb")); }}};
+  for (const auto& s : steps) {
+    bool done = false;
+    for (std::size_t room = 0; !done && room < (1 << 20); room += 4096) {
+      SCOPED_TRACE(std::string(s.what) + " with room for " + std::to_string(room) + " bytes");
+      const auto entries = View(album_);
+      const std::vector<uint8_t> saved = fs::ReadWholeFile(Path("Holiday.pdb"));
+      tmp.Fill(room);
+      try {
+        done = s.step();
+      } catch (const AutomationError& e) {
+        EXPECT_EQ(e.number(), 61);
+        EXPECT_EQ(e.description(), full);
+        EXPECT_EQ(View(album_), entries);
+        EXPECT_EQ(fs::ReadWholeFile(Path("Holiday.pdb")), saved);
+        EXPECT_EQ(brevora::testing::FolderEntries(tmp.Path()),
+                  std::vector<std::string>{".small-disk-filler"});
+      }
+      tmp.Empty();
+    }
+    EXPECT_TRUE(done) << s.what;
+  }
+}
+
+// A full disk under the user's folder is the user's file's to tell: the save
+// names the presentation it could not write, and the temporary folder, which
+// has room, is not blamed.
+TEST_F(AlbumPresentation, AFullUsersFolderIsNamedAsTheFileBeingSaved) {
+  if (const auto why = brevora::testing::SmallDisk::WhyUnavailable())
+    GTEST_SKIP() << "no small disk to fill: " << *why;
+  album_.AddImage(Picture("harbour.png", 640, 480));
+  ASSERT_TRUE(SaveAs("Holiday.pdb"));
+  album_.AddImage(Picture("beach.png", 600, 400));
+  brevora::testing::SmallDisk users(dir_, 1 << 20);
+  const std::vector<uint8_t> saved = fs::ReadWholeFile(Path("Holiday.pdb"));
+  const auto entries = View(album_);
+  users.Fill();
+  const AutomationError e = ErrorOf([&] { SaveAs("Holiday.pdb"); });
+  EXPECT_EQ(e.number(), kWrapError);
+  EXPECT_EQ(e.description(), "Could not save Presentation '" + Path("Holiday.pdb") +
+                                 "'.\r\nError writing PDB File (" + Path("Holiday.pdb") +
+                                 ")\r\nDisk full");
+  EXPECT_EQ(fs::ReadWholeFile(Path("Holiday.pdb")), saved);
+  EXPECT_EQ(View(album_), entries);
+  users.Empty();
+  EXPECT_TRUE(SaveAs("Holiday.pdb"));
 }
 
 TEST_F(AlbumPresentation, ApplicationWindowsAreCalledByNameWithThePathByReference) {
