@@ -17,6 +17,7 @@
 
 #include "album/image_pipeline.h"
 #include "album/picture_messages.h"
+#include "core/on_fresh_thread.h"
 #include "core/session.h"
 #include "core/testing/users_test_support.h"
 #include "platform/automation/call_by_name.h"
@@ -34,6 +35,7 @@
 #include "slides/testing/pictures_test_support.h"
 #include "slides/thumbnail.h"
 #include "testing/caught_error.h"
+#include "testing/class_stand_in.h"
 #include "testing/scripted_chooser.h"
 #include "testing/small_disk.h"
 #include "testing/temp_home.h"
@@ -41,6 +43,7 @@
 namespace brevora::album {
 namespace {
 
+using brevora::testing::ClassStandIn;
 using ::brevora::testing::ErrorOf;
 using brevora::testing::ScriptedChooser;
 using slides::testing::PictureInfo;
@@ -122,24 +125,6 @@ std::vector<EntryView> View(const Album& album) {
   return v;
 }
 
-// Puts a fake class under a ProgID for the scope and the real one back after.
-class ScopedClass {
- public:
-  ScopedClass(std::string progId, Factory fake, std::string clsid, Factory real)
-      : progId_(std::move(progId)), clsid_(std::move(clsid)), real_(std::move(real)) {
-    if (fake) {
-      RegisterClass(progId_, "", std::move(fake));
-    } else {
-      UnregisterClass(progId_);
-    }
-  }
-  ~ScopedClass() { RegisterClass(progId_, clsid_, real_); }
-
- private:
-  std::string progId_, clsid_;
-  Factory real_;
-};
-
 // An object answering the members it is given, each by name without regard to
 // case; 438 for any other.
 class FakeObject : public Dispatch {
@@ -200,9 +185,6 @@ Factory FakeSession(std::string imageFolder, std::vector<FakeSlide> slides) {
         ->On("getPresentation", Returns(Variant(presentation)));
   };
 }
-
-Ref<Dispatch> RealSession() { return MakeRef<core::Session>(); }
-Ref<Dispatch> RealOptions() { return MakeRef<slides::SlidrOptions>(); }
 
 class AlbumPresentation : public ::testing::Test {
  protected:
@@ -396,8 +378,7 @@ TEST_F(AlbumPresentation, WithoutOptionsTheSaveStopsWith380) {
   album_.AddImage(Picture("a.png", 40, 30));
   const auto entries = View(album_);
   {
-    ScopedClass noOptions(slides::SlidrOptions::kProgId, nullptr, slides::SlidrOptions::kClsid,
-                          RealOptions);
+    const ClassStandIn noOptions(slides::SlidrOptions::kProgId, nullptr);
     const auto e = ErrorOf([&] { SaveAs("Holiday.pdb"); });
     ASSERT_NE(e.number(), 0);
     EXPECT_EQ(e.number(), 380);
@@ -412,8 +393,7 @@ TEST_F(AlbumPresentation, WithoutOptionsTheSaveStopsWith380) {
 TEST_F(AlbumPresentation, MissingImageFolderStopsTheOpenAndKeepsTheAlbum) {
   album_.AddImage(Picture("a.png", 40, 30));
   const auto entries = View(album_);
-  ScopedClass session(core::Session::kProgId, FakeSession(Path("gone/"), {}), core::Session::kClsid,
-                      RealSession);
+  const ClassStandIn session(core::Session::kProgId, FakeSession(Path("gone/"), {}));
   const auto e = ErrorOf([&] { Open(AnyFile("Holiday.pdb")); });
   ASSERT_NE(e.number(), 0);
   EXPECT_EQ(e.number(), 32751);
@@ -428,9 +408,8 @@ TEST_F(AlbumPresentation, ASlideWithoutItsPictureStopsTheOpen) {
   const auto entries = View(album_);
   const std::string present = Solid("present.png", 255, 0, 0);
   for (const std::string& missing : {std::string(), Path("gone.png")}) {
-    ScopedClass session(core::Session::kProgId,
-                        FakeSession(dir_, {{1, present, "One"}, {2, missing, "Two"}}),
-                        core::Session::kClsid, RealSession);
+    const ClassStandIn session(core::Session::kProgId,
+                               FakeSession(dir_, {{1, present, "One"}, {2, missing, "Two"}}));
     const auto e = ErrorOf([&] { Open(AnyFile("Holiday.pdb")); });
     ASSERT_NE(e.number(), 0);
     EXPECT_EQ(e.number(), 32751);
@@ -498,8 +477,7 @@ TEST_F(AlbumPresentation, IndexesThatRepeatOrCantBeNumbersTakeTheLowestFreeNumbe
     const std::string picture = Solid("p" + std::to_string(i) + ".png", uint8_t(40 * i), 0, 0);
     fakes.push_back({indexes[i], picture, i == 2 ? "" : "T" + std::to_string(i)});
   }
-  ScopedClass session(core::Session::kProgId, FakeSession(dir_, fakes), core::Session::kClsid,
-                      RealSession);
+  const ClassStandIn session(core::Session::kProgId, FakeSession(dir_, fakes));
   ASSERT_TRUE(Open(AnyFile("Foreign.pdb")));
   const std::string copies = pictures_->Path();
   EXPECT_EQ(View(album_), (std::vector<EntryView>{{"T0", 2, copies + "image2.png"},
@@ -593,26 +571,29 @@ TEST_F(AlbumPresentation, OpenAndSaveErrorsNameTheFileWithSlashes) {
       {"save: missing category", Do::kSave, "", "Gone", "", slidr + "Gone/Odd.pdb"},
       {"save: stored home", Do::kSave, custom + "Gone\\", "Work", "", custom + "Gone/Work/Odd.pdb"},
   };
-  for (const auto& c : cases) {
-    registry::SetValue(registry::Hive::CurrentUser, settings, "HomePath",
-                       registry::Value::String(c.storedHome));
-    registry::SetValue(registry::Hive::CurrentUser, settings, "UseHomePath",
-                       registry::Value::DWord(c.storedHome.empty() ? 0 : 1));
-    if (!c.storedHome.empty()) fs::MakeFolder(fs::WithSlashes(c.storedHome));
-    HomeChooser chooser(c.category, c.typed);
-    const AutomationError e = ErrorOf([&] {
-      if (c.step == Do::kOpen) {
-        OpenAlbum(album_, chooser, pictures_);
-      } else {
-        SaveAlbumAs(album_, chooser);
-      }
-    });
-    const std::string said =
-        std::string(c.step == Do::kOpen ? "Could not open" : "Could not save") + " Presentation '" +
-        c.shown + "'.\r\n";
-    EXPECT_TRUE(e.description().starts_with(said)) << c.what << ": " << e.description();
-    EXPECT_EQ(e.description().find('\\'), std::string::npos) << c.what << ": " << e.description();
-  }
+  // The module starts on a thread of its own, with this case's registry.
+  core::OnFreshThread([&] {
+    for (const auto& c : cases) {
+      registry::SetValue(registry::Hive::CurrentUser, settings, "HomePath",
+                         registry::Value::String(c.storedHome));
+      registry::SetValue(registry::Hive::CurrentUser, settings, "UseHomePath",
+                         registry::Value::DWord(c.storedHome.empty() ? 0 : 1));
+      if (!c.storedHome.empty()) fs::MakeFolder(fs::WithSlashes(c.storedHome));
+      HomeChooser chooser(c.category, c.typed);
+      const AutomationError e = ErrorOf([&] {
+        if (c.step == Do::kOpen) {
+          OpenAlbum(album_, chooser, pictures_);
+        } else {
+          SaveAlbumAs(album_, chooser);
+        }
+      });
+      const std::string said =
+          std::string(c.step == Do::kOpen ? "Could not open" : "Could not save") +
+          " Presentation '" + c.shown + "'.\r\n";
+      EXPECT_TRUE(e.description().starts_with(said)) << c.what << ": " << e.description();
+      EXPECT_EQ(e.description().find('\\'), std::string::npos) << c.what << ": " << e.description();
+    }
+  });
 }
 
 // A save or open whose system temporary folder ($TMPDIR) is missing, is a
