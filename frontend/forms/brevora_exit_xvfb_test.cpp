@@ -4,13 +4,11 @@
 // from inside one of its own events, and the program must end with status 0
 // (in the ASan build too). And activated as a user activates it, from under
 // another program's window; and started in server mode without a server.
-// Skipped without an X display (CTest runs it under
-// xvfb-run).
+// It needs an X display (ctest runs it under xvfb-run).
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -45,10 +43,8 @@ std::string Read(const std::string& file) {
 }
 
 TEST(BrevoraOnX11, FileExitAndTheCloseBoxEndTheProgramWithStatusZero) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) GTEST_SKIP() << "no X display";
   testing::X11Desktop x;
-  ASSERT_TRUE(x.Connected());
+  ASSERT_TRUE(x.Connected()) << "no X display: run under xvfb-run";
   const struct {
     const char* way;
     std::function<void(unsigned long)> close;
@@ -97,10 +93,8 @@ TEST(BrevoraOnX11, FileExitAndTheCloseBoxEndTheProgramWithStatusZero) {
 // window is put under another program's, and the keyboard focus given to it
 // (as a click does through a window manager) brings it up over that one.
 TEST(BrevoraOnX11, EachActivationBringsTheWindowToTheFront) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) GTEST_SKIP() << "no X display";
   testing::X11Desktop x;
-  ASSERT_TRUE(x.Connected());
+  ASSERT_TRUE(x.Connected()) << "no X display: run under xvfb-run";
   const std::string folder = testing::MakeTempDir("brevora-run");
   const std::string err = folder + "/err.txt";
   testing::SpawnedProgram brevora(BREVORA_PROGRAM, {}, {"", folder + "/out.txt", err});
@@ -131,10 +125,8 @@ TEST(BrevoraOnX11, EachActivationBringsTheWindowToTheFront) {
 // window opens all the same, and the program ends with 1, as the file was not
 // imported.
 TEST(BrevoraOnX11, AFileNameTheCodePageCantHoldIsRefused) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) GTEST_SKIP() << "no X display";
   testing::X11Desktop x;
-  ASSERT_TRUE(x.Connected());
+  ASSERT_TRUE(x.Connected()) << "no X display: run under xvfb-run";
   const std::string folder = testing::MakeTempDir("brevora-bad-name");
   const std::string file = folder + "/bad\xff\xfe.tbr";
   std::ofstream(file) << "TBR";
@@ -156,10 +148,8 @@ TEST(BrevoraOnX11, AFileNameTheCodePageCantHoldIsRefused) {
 // window is shown, and once the box is closed the program ends with 1, its
 // stderr saying what the box said and nothing else.
 TEST(BrevoraOnX11, ServerModeWithoutAServerSaysSoAndEndsWithOne) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) GTEST_SKIP() << "no X display";
   testing::X11Desktop x;
-  ASSERT_TRUE(x.Connected());
+  ASSERT_TRUE(x.Connected()) << "no X display: run under xvfb-run";
   // A run whose leak check at exit could not be made is run once more: its
   // status and stderr are the sanitizer's.
   for (int attempt = 1; attempt <= 2; ++attempt) {
