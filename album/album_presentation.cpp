@@ -8,6 +8,7 @@
 #include "platform/automation/class_registry.h"
 #include "platform/automation/convert.h"
 #include "platform/error/error.h"
+#include "platform/fs/file_error.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 
@@ -126,7 +127,8 @@ bool SaveAlbumAs(Album& album, PresentationChooser& chooser, const DecodedPictur
     const int32_t height = CLng(CallByName(options, "SlideHeight", M::Get));
     const int32_t depth = CLng(CallByName(options, "SlideDepth", M::Get));
 
-    MakeAllSlideImages(staging.Path(), entries, width, height, depth, decoded);
+    fs::WritingToTempFolder(
+        [&] { MakeAllSlideImages(staging.Path(), entries, width, height, depth, decoded); });
     reached(SaveStep::kPicturesMade);
     const Ref<Dispatch> slides = ObjectRef(CallByName(presentation, "Slides", M::Get));
     for (const SlideNode& entry : entries) AddSlide(slides, entry);
@@ -155,23 +157,26 @@ bool OpenAlbum(Album& album, PresentationChooser& chooser,
   // file it reads, over files of the same names, and removes them when it is
   // released: it reads a copy in a folder of this open's own, so that the
   // user's image folder is not touched.
-  // Its errors are told as the presentation tells those of the file chosen.
+  // Its errors are told as the presentation tells those of the file chosen,
+  // but for a full disk: all it writes is in the temporary folder.
   const fs::TempFolder reading(PictureFolder());
   const std::string copy = reading.Path() + fs::FileNamePart(path);
-  try {
-    fs::CopyFile(path, copy, /*replace=*/false);
-  } catch (...) {
-    throw WrapAlways(CurrentError(), "Presentation.OpenFromDisk",
-                     "Could not open Presentation '" + fs::WithSlashes(path) + "'.");
-  }
+  fs::WritingToTempFolder([&] {
+    RunWrappedAlways("Presentation.OpenFromDisk",
+                     "Could not open Presentation '" + fs::WithSlashes(path) + "'.",
+                     [&] { fs::CopyFile(path, copy, /*replace=*/false); });
+  });
   const Ref<Dispatch> presentation = ObjectRef(CallByName(c.session, "getPresentation", M::Method));
-  try {
-    CallByName(presentation, "OpenFromDisk", M::Method, copy);
-  } catch (const AutomationError& e) {
-    throw AutomationError(
-        e.number(), e.source(),
-        Replaced(e.description(), reading.Path(), fs::WithSlashes(fs::FolderPart(path))));
-  }
+  fs::WritingToTempFolder([&] {
+    try {
+      CallByName(presentation, "OpenFromDisk", M::Method, copy);
+    } catch (const AutomationError& e) {
+      throw AutomationError(
+          e.number(), e.source(),
+          Replaced(e.description(), reading.Path(), fs::WithSlashes(fs::FolderPart(path))),
+          e.innermostNumber());
+    }
+  });
   const std::string imageFolder = CStr(CallByName(presentation, "getImageDirectory", M::Method));
   if (!fs::FolderExists(imageFolder)) RaiseError(kPictureError, "Slidr Add-in", kMissingImages);
   const Ref<Dispatch> slides = ObjectRef(CallByName(presentation, "Slides", M::Get));
@@ -200,7 +205,8 @@ bool OpenAlbum(Album& album, PresentationChooser& chooser,
     const std::string number = std::to_string(entry.number);
     entry.title = read[i].firstLine.empty() ? "Slide #" + number : read[i].firstLine;
     entry.fullPath = copies->Path() + "image" + number + ".png";
-    fs::CopyFile(read[i].picture, entry.fullPath, /*replace=*/false);
+    fs::WritingToTempFolder(
+        [&] { fs::CopyFile(read[i].picture, entry.fullPath, /*replace=*/false); });
     opened.push_back(std::move(entry));
   }
   album.ReplaceWith(opened);

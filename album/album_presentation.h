@@ -11,7 +11,10 @@
 // "Unable to access Slidora Options" (source "SlidrExport") when the options
 // can't be had; 32751 from the picture pipeline (image_pipeline.h); 32751
 // "Image files do not exist, import failed." (source "Slidr Add-in") when an
-// opened presentation's pictures are missing. A failed save or open leaves the
+// opened presentation's pictures are missing; and where the system temporary
+// folder, in which a save renders its pictures and an open reads its copy, is
+// full, 61 "The temporary folder '<folder>/' can't be used: Disk full"
+// (fs::WritingToTempFolder), whatever the step. A failed save or open leaves the
 // album as it was; a failed or killed save also leaves the existing
 // presentation file and the files in its image folder as they were (a killed
 // one at most the database's temporary file, which the next save or open

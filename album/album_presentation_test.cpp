@@ -6,6 +6,7 @@
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,6 +17,7 @@
 
 #include "album/image_pipeline.h"
 #include "album/picture_messages.h"
+#include "core/on_fresh_thread.h"
 #include "core/session.h"
 #include "core/testing/users_test_support.h"
 #include "platform/automation/call_by_name.h"
@@ -33,12 +35,15 @@
 #include "slides/testing/pictures_test_support.h"
 #include "slides/thumbnail.h"
 #include "testing/caught_error.h"
+#include "testing/class_stand_in.h"
 #include "testing/scripted_chooser.h"
+#include "testing/small_disk.h"
 #include "testing/temp_home.h"
 
 namespace brevora::album {
 namespace {
 
+using brevora::testing::ClassStandIn;
 using ::brevora::testing::ErrorOf;
 using brevora::testing::ScriptedChooser;
 using slides::testing::PictureInfo;
@@ -120,24 +125,6 @@ std::vector<EntryView> View(const Album& album) {
   return v;
 }
 
-// Puts a fake class under a ProgID for the scope and the real one back after.
-class ScopedClass {
- public:
-  ScopedClass(std::string progId, Factory fake, std::string clsid, Factory real)
-      : progId_(std::move(progId)), clsid_(std::move(clsid)), real_(std::move(real)) {
-    if (fake) {
-      RegisterClass(progId_, "", std::move(fake));
-    } else {
-      UnregisterClass(progId_);
-    }
-  }
-  ~ScopedClass() { RegisterClass(progId_, clsid_, real_); }
-
- private:
-  std::string progId_, clsid_;
-  Factory real_;
-};
-
 // An object answering the members it is given, each by name without regard to
 // case; 438 for any other.
 class FakeObject : public Dispatch {
@@ -198,9 +185,6 @@ Factory FakeSession(std::string imageFolder, std::vector<FakeSlide> slides) {
         ->On("getPresentation", Returns(Variant(presentation)));
   };
 }
-
-Ref<Dispatch> RealSession() { return MakeRef<core::Session>(); }
-Ref<Dispatch> RealOptions() { return MakeRef<slides::SlidrOptions>(); }
 
 class AlbumPresentation : public ::testing::Test {
  protected:
@@ -394,8 +378,7 @@ TEST_F(AlbumPresentation, WithoutOptionsTheSaveStopsWith380) {
   album_.AddImage(Picture("a.png", 40, 30));
   const auto entries = View(album_);
   {
-    ScopedClass noOptions(slides::SlidrOptions::kProgId, nullptr, slides::SlidrOptions::kClsid,
-                          RealOptions);
+    const ClassStandIn noOptions(slides::SlidrOptions::kProgId, nullptr);
     const auto e = ErrorOf([&] { SaveAs("Holiday.pdb"); });
     ASSERT_NE(e.number(), 0);
     EXPECT_EQ(e.number(), 380);
@@ -410,8 +393,7 @@ TEST_F(AlbumPresentation, WithoutOptionsTheSaveStopsWith380) {
 TEST_F(AlbumPresentation, MissingImageFolderStopsTheOpenAndKeepsTheAlbum) {
   album_.AddImage(Picture("a.png", 40, 30));
   const auto entries = View(album_);
-  ScopedClass session(core::Session::kProgId, FakeSession(Path("gone/"), {}), core::Session::kClsid,
-                      RealSession);
+  const ClassStandIn session(core::Session::kProgId, FakeSession(Path("gone/"), {}));
   const auto e = ErrorOf([&] { Open(AnyFile("Holiday.pdb")); });
   ASSERT_NE(e.number(), 0);
   EXPECT_EQ(e.number(), 32751);
@@ -426,9 +408,8 @@ TEST_F(AlbumPresentation, ASlideWithoutItsPictureStopsTheOpen) {
   const auto entries = View(album_);
   const std::string present = Solid("present.png", 255, 0, 0);
   for (const std::string& missing : {std::string(), Path("gone.png")}) {
-    ScopedClass session(core::Session::kProgId,
-                        FakeSession(dir_, {{1, present, "One"}, {2, missing, "Two"}}),
-                        core::Session::kClsid, RealSession);
+    const ClassStandIn session(core::Session::kProgId,
+                               FakeSession(dir_, {{1, present, "One"}, {2, missing, "Two"}}));
     const auto e = ErrorOf([&] { Open(AnyFile("Holiday.pdb")); });
     ASSERT_NE(e.number(), 0);
     EXPECT_EQ(e.number(), 32751);
@@ -496,8 +477,7 @@ TEST_F(AlbumPresentation, IndexesThatRepeatOrCantBeNumbersTakeTheLowestFreeNumbe
     const std::string picture = Solid("p" + std::to_string(i) + ".png", uint8_t(40 * i), 0, 0);
     fakes.push_back({indexes[i], picture, i == 2 ? "" : "T" + std::to_string(i)});
   }
-  ScopedClass session(core::Session::kProgId, FakeSession(dir_, fakes), core::Session::kClsid,
-                      RealSession);
+  const ClassStandIn session(core::Session::kProgId, FakeSession(dir_, fakes));
   ASSERT_TRUE(Open(AnyFile("Foreign.pdb")));
   const std::string copies = pictures_->Path();
   EXPECT_EQ(View(album_), (std::vector<EntryView>{{"T0", 2, copies + "image2.png"},
@@ -591,46 +571,130 @@ TEST_F(AlbumPresentation, OpenAndSaveErrorsNameTheFileWithSlashes) {
       {"save: missing category", Do::kSave, "", "Gone", "", slidr + "Gone/Odd.pdb"},
       {"save: stored home", Do::kSave, custom + "Gone\\", "Work", "", custom + "Gone/Work/Odd.pdb"},
   };
-  for (const auto& c : cases) {
-    registry::SetValue(registry::Hive::CurrentUser, settings, "HomePath",
-                       registry::Value::String(c.storedHome));
-    registry::SetValue(registry::Hive::CurrentUser, settings, "UseHomePath",
-                       registry::Value::DWord(c.storedHome.empty() ? 0 : 1));
-    if (!c.storedHome.empty()) fs::MakeFolder(fs::WithSlashes(c.storedHome));
-    HomeChooser chooser(c.category, c.typed);
-    const AutomationError e = ErrorOf([&] {
-      if (c.step == Do::kOpen) {
-        OpenAlbum(album_, chooser, pictures_);
-      } else {
-        SaveAlbumAs(album_, chooser);
-      }
-    });
-    const std::string said =
-        std::string(c.step == Do::kOpen ? "Could not open" : "Could not save") + " Presentation '" +
-        c.shown + "'.\r\n";
-    EXPECT_TRUE(e.description().starts_with(said)) << c.what << ": " << e.description();
-    EXPECT_EQ(e.description().find('\\'), std::string::npos) << c.what << ": " << e.description();
-  }
+  // The module starts on a thread of its own, with this case's registry.
+  core::OnFreshThread([&] {
+    for (const auto& c : cases) {
+      registry::SetValue(registry::Hive::CurrentUser, settings, "HomePath",
+                         registry::Value::String(c.storedHome));
+      registry::SetValue(registry::Hive::CurrentUser, settings, "UseHomePath",
+                         registry::Value::DWord(c.storedHome.empty() ? 0 : 1));
+      if (!c.storedHome.empty()) fs::MakeFolder(fs::WithSlashes(c.storedHome));
+      HomeChooser chooser(c.category, c.typed);
+      const AutomationError e = ErrorOf([&] {
+        if (c.step == Do::kOpen) {
+          OpenAlbum(album_, chooser, pictures_);
+        } else {
+          SaveAlbumAs(album_, chooser);
+        }
+      });
+      const std::string said =
+          std::string(c.step == Do::kOpen ? "Could not open" : "Could not save") +
+          " Presentation '" + c.shown + "'.\r\n";
+      EXPECT_TRUE(e.description().starts_with(said)) << c.what << ": " << e.description();
+      EXPECT_EQ(e.description().find('\\'), std::string::npos) << c.what << ": " << e.description();
+    }
+  });
 }
 
-// A save or open whose system temporary folder ($TMPDIR) is missing says so,
-// and changes neither the album nor the file.
+// A save or open whose system temporary folder ($TMPDIR) is missing, is a
+// file or can't be written says so, and changes neither the album nor the
+// file.
 TEST_F(AlbumPresentation, ABadTemporaryFolderIsNamedBySaveAndOpen) {
   album_.AddImage(Picture("a.png", 40, 30));
   ASSERT_TRUE(SaveAs("Holiday.pdb"));
   const std::vector<uint8_t> saved = fs::ReadWholeFile(Path("Holiday.pdb"));
   const auto entries = View(album_);
-  const std::string missing = dir_ + "nope";
-  setenv("TMPDIR", missing.c_str(), 1);
-  for (const auto& step : std::vector<std::function<void()>>{[&] { SaveAs("Holiday.pdb"); },
-                                                             [&] { Open(Path("Holiday.pdb")); }}) {
-    const AutomationError e = ErrorOf(step);
-    EXPECT_EQ(e.number(), 76);
-    EXPECT_EQ(e.description(),
-              "The temporary folder '" + missing + "/' can't be used: Path not found");
+  fs::AtomicWrite(Path("a-file"), std::string("not a folder"));
+  const std::string readOnly = brevora::testing::MakeTempDir("read-only");
+  ASSERT_EQ(chmod(readOnly.c_str(), 0500), 0);
+  const struct {
+    std::string tmpdir;
+    int32_t number;
+    const char* text;
+  } cases[] = {
+      {dir_ + "nope", 76, "Path not found"},
+      {Path("a-file"), 76, "Path not found"},
+      {readOnly, 70, "Permission denied"},
+  };
+  for (const auto& c : cases) {
+    // The superuser writes into a read-only folder all the same.
+    if (c.number == 70 && geteuid() == 0) continue;
+    setenv("TMPDIR", c.tmpdir.c_str(), 1);
+    for (const auto& step : std::vector<std::function<void()>>{
+             [&] { SaveAs("Holiday.pdb"); }, [&] { Open(Path("Holiday.pdb")); }}) {
+      const AutomationError e = ErrorOf(step);
+      EXPECT_EQ(e.number(), c.number) << c.tmpdir;
+      EXPECT_EQ(e.description(),
+                "The temporary folder '" + c.tmpdir + "/' can't be used: " + c.text);
+    }
   }
   EXPECT_EQ(fs::ReadWholeFile(Path("Holiday.pdb")), saved);
   EXPECT_EQ(View(album_), entries);
+}
+
+// A full temporary folder is named too, however little room it has left: a
+// save renders its pictures there, and an open copies the file, unpacks its
+// pictures and copies them for the album there; each either works or stops
+// with the folder's name, never blaming the user's file, and leaves the album,
+// the file and the folder as they were.
+TEST_F(AlbumPresentation, AFullTemporaryFolderIsNamedBySaveAndOpenWhateverRoomIsLeft) {
+  if (const auto why = brevora::testing::SmallDisk::WhyUnavailable())
+    GTEST_SKIP() << "no small disk to fill: " << *why;
+  album_.AddImage(Picture("harbour.png", 640, 480));
+  album_.AddImage(Picture("beach.png", 600, 400));
+  ASSERT_TRUE(SaveAs("Holiday.pdb"));
+  brevora::testing::SmallTempFolder tmp(1 << 20);
+  const std::string full = "The temporary folder '" + tmp.Path() + "' can't be used: Disk full";
+  const struct {
+    const char* what;
+    std::function<bool()> step;
+  } steps[] = {{"save", [&] { return SaveAs("Holiday.pdb"); }},
+               {"open", [&] { return Open(Path("Holiday.pdb")); }}};
+  for (const auto& s : steps) {
+    bool done = false;
+    for (std::size_t room = 0; !done && room < (1 << 20); room += 4096) {
+      SCOPED_TRACE(std::string(s.what) + " with room for " + std::to_string(room) + " bytes");
+      const auto entries = View(album_);
+      const std::vector<uint8_t> saved = fs::ReadWholeFile(Path("Holiday.pdb"));
+      tmp.Fill(room);
+      try {
+        done = s.step();
+      } catch (const AutomationError& e) {
+        EXPECT_EQ(e.number(), 61);
+        EXPECT_EQ(e.description(), full);
+        EXPECT_EQ(View(album_), entries);
+        EXPECT_EQ(fs::ReadWholeFile(Path("Holiday.pdb")), saved);
+        EXPECT_EQ(brevora::testing::FolderEntries(tmp.Path()),
+                  std::vector<std::string>{".small-disk-filler"});
+      }
+      tmp.Empty();
+    }
+    EXPECT_TRUE(done) << s.what;
+  }
+}
+
+// A full disk under the user's folder is the user's file's to tell: the save
+// names the presentation it could not write, and the temporary folder, which
+// has room, is not blamed.
+TEST_F(AlbumPresentation, AFullUsersFolderIsNamedAsTheFileBeingSaved) {
+  if (const auto why = brevora::testing::SmallDisk::WhyUnavailable())
+    GTEST_SKIP() << "no small disk to fill: " << *why;
+  album_.AddImage(Picture("harbour.png", 640, 480));
+  ASSERT_TRUE(SaveAs("Holiday.pdb"));
+  album_.AddImage(Picture("beach.png", 600, 400));
+  brevora::testing::SmallDisk users(dir_, 1 << 20);
+  const std::vector<uint8_t> saved = fs::ReadWholeFile(Path("Holiday.pdb"));
+  const auto entries = View(album_);
+  users.Fill();
+  const AutomationError e = ErrorOf([&] { SaveAs("Holiday.pdb"); });
+  EXPECT_EQ(e.number(), kWrapError);
+  EXPECT_EQ(e.description(), "Could not save Presentation '" + Path("Holiday.pdb") +
+                                 "'.\r\nError writing PDB File (" + Path("Holiday.pdb") +
+                                 ")\r\nDisk full");
+  EXPECT_EQ(fs::ReadWholeFile(Path("Holiday.pdb")), saved);
+  EXPECT_EQ(View(album_), entries);
+  users.Empty();
+  EXPECT_TRUE(SaveAs("Holiday.pdb"));
 }
 
 TEST_F(AlbumPresentation, ApplicationWindowsAreCalledByNameWithThePathByReference) {

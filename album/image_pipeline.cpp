@@ -34,7 +34,9 @@ void SaveOrRaise(FIBITMAP* bitmap, const std::string& path) {
   try {
     saved = bitmap && slides::SavePng(bitmap, path);
   } catch (...) {
-    RaisePictureError(message + "\r\n" + CurrentError().description());
+    const AutomationError inner = CurrentError();
+    throw AutomationError(kPictureError, kPictureSource, message + "\r\n" + inner.description(),
+                          inner.innermostNumber());
   }
   if (!saved) RaisePictureError(message);
 }
@@ -134,7 +136,7 @@ std::vector<std::string> MakeAllSlideImages(std::string_view folder,
       // Which of the album's pictures it was, after what went wrong with it.
       const AutomationError e = CurrentError();
       throw AutomationError(e.number(), e.source(),
-                            e.description() + "\r\n" + PictureOfSlide(entry));
+                            e.description() + "\r\n" + PictureOfSlide(entry), e.innermostNumber());
     }
   }
   return written;

@@ -488,8 +488,8 @@ TEST(CompressString, OutputOfPinnedInputsIsUnchanged) {
   }
 }
 
-// The licence texts a Debian system carries, in 4,096-byte records as a
-// document stores them: ordinary English prose. Skipped where there are none.
+// The licence texts a Debian system carries (base-files, which every one has),
+// in 4,096-byte records as a document stores them: ordinary English prose.
 TEST(CompressString, MatchesReferenceOnTheSystemsLicenceTexts) {
   const std::filesystem::path folder = "/usr/share/common-licenses";
   std::error_code error;
@@ -497,7 +497,7 @@ TEST(CompressString, MatchesReferenceOnTheSystemsLicenceTexts) {
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
     if (entry.is_regular_file() && !entry.is_symlink()) files.push_back(entry.path());
   }
-  if (files.empty()) GTEST_SKIP() << "no licence texts in " << folder;
+  ASSERT_FALSE(files.empty()) << "no licence texts in " << folder;
   for (const auto& file : files) {
     std::ifstream in(file, std::ios::binary);
     const Bytes text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -59,7 +59,8 @@ void Wrapped(const char* source, const std::string& message, Body&& body) {
     body();
   } catch (...) {
     const AutomationError inner = CurrentError();
-    throw AutomationError(inner.number(), source, message + "\r\n" + inner.description());
+    throw AutomationError(inner.number(), source, message + "\r\n" + inner.description(),
+                          inner.innermostNumber());
   }
 }
 

@@ -35,7 +35,7 @@ inline constexpr int32_t kNotImplementedError = 0x114;
 }
 
 inline AutomationError AsModuleError(const AutomationError& error) {
-  return AutomationError(error.number(), kModuleName, error.description());
+  return AutomationError(error.number(), kModuleName, error.description(), error.innermostNumber());
 }
 
 }  // namespace brevora::core

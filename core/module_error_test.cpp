@@ -21,6 +21,11 @@ TEST(ModuleError, TheModulesNameBecomesTheSource) {
   EXPECT_EQ(e.number(), 1004);
   EXPECT_EQ(e.source(), "tabrelpc");
   EXPECT_EQ(e.description(), "Refused.");
+  // A wrapped error keeps what failed first.
+  EXPECT_EQ(
+      AsModuleError(WrapAlways(AutomationError(61, "", "Disk full"), "Db", "Could not write."))
+          .innermostNumber(),
+      61);
 }
 
 }  // namespace

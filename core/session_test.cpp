@@ -25,6 +25,7 @@
 #include "platform/services/message_box.h"
 #include "platform/services/service_slot.h"
 #include "testing/caught_error.h"
+#include "testing/class_stand_in.h"
 
 namespace brevora::core {
 namespace {
@@ -267,21 +268,32 @@ class FakeDocument : public Dispatchable<FakeDocument> {
   Ref<Session> session;
 };
 
+// Made through the class registered under the ProgID: a FakeDocument stands
+// in for the module's own Workbook class while the test runs, and the
+// module's class is made again after.
 TEST(Session, FactoriesMakeANewObjectEachCallBoundToThisSession) {
-  if (ClsidFromProgId("TabulynPC.Workbook")) GTEST_SKIP() << "the real Workbook class exists";
-  RegisterClass("TabulynPC.Workbook", "", [] { return Ref<Dispatch>(MakeRef<FakeDocument>()); });
+  {
+    const testing::ClassStandIn workbook("TabulynPC.Workbook",
+                                         [] { return Ref<Dispatch>(MakeRef<FakeDocument>()); });
+    OnFreshThread([] {
+      Ref<Session> second = MakeRef<Session>();
+      Ref<FakeDocument> a = RefCast<FakeDocument>(second->GetWorkbook());
+      Ref<FakeDocument> b =
+          RefCast<FakeDocument>(CallByName(second, "GetWorkbook", CallKind::Method).AsObject());
+      ASSERT_TRUE(a);
+      ASSERT_TRUE(b);
+      EXPECT_NE(a, b);
+      EXPECT_EQ(a->session, second);
+      EXPECT_EQ(b->session, second);
+    });
+  }
   OnFreshThread([] {
-    Ref<Session> second = MakeRef<Session>();
-    Ref<FakeDocument> a = RefCast<FakeDocument>(second->GetWorkbook());
-    Ref<FakeDocument> b =
-        RefCast<FakeDocument>(CallByName(second, "GetWorkbook", CallKind::Method).AsObject());
-    ASSERT_TRUE(a);
-    ASSERT_TRUE(b);
-    EXPECT_NE(a, b);
-    EXPECT_EQ(a->session, second);
-    EXPECT_EQ(b->session, second);
+    Ref<Session> session = MakeRef<Session>();
+    const Ref<Dispatch> workbook = session->GetWorkbook();
+    EXPECT_FALSE(RefCast<FakeDocument>(workbook));
+    EXPECT_EQ(CallByName(workbook, "Session", CallKind::Get), Variant(session));
+    EXPECT_TRUE(ClsidFromProgId("TabulynPC.Workbook"));
   });
-  UnregisterClass("TabulynPC.Workbook");
 }
 
 TEST(Session, GetTabrelPCHandsOutANewApplicationObjectOnThisSession) {

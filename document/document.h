@@ -192,7 +192,9 @@ class Document : public Dispatchable<Document> {
   // a temporary desktop file, removed on every path; the document stays bound
   // to the file it was bound to before. Raises the converter's errors.
   bool OpenFromDOC(std::string_view docFile);
-  // Converts this document into a .doc file the same way; returns true.
+  // Converts this document into a .doc file the same way; returns true. A
+  // full disk where the desktop file is written raises 61 naming the temporary
+  // folder (fs::WritingToTempFolder).
   bool WriteToDOC(std::string_view docFile);
 
   // ---- Server database object ----

@@ -6,6 +6,7 @@
 #include "document/document.h"
 #include "document/document_storage.h"
 #include "document/sdk_document.h"
+#include "platform/fs/file_error.h"
 #include "platform/fs/files.h"
 
 namespace brevora::doc {
@@ -61,7 +62,7 @@ bool Document::WriteToDOC(std::string_view docFileView) {
   Ref<SDK_Document> converter = MakeConverter(app_);
   const fs::TempFileGuard temp(NewDocumentTempFile());
   const BindingKeeper binding(fullPath_, headerOnlySource_);
-  WriteToDisk(temp.path(), false);
+  fs::WritingToTempFolder([&] { WriteToDisk(temp.path(), false); });
   converter->SCVToDOCExt(temp.path(), docFile);
   return true;
 }

@@ -165,7 +165,8 @@ void SDK_Document::PDBToDOC(std::string_view pdbFile, std::string_view docFile) 
                                    ? work.Path() + stem.substr(0, kShortNameLength) + ".doc"
                                    : std::string(docFile);
     const std::string scv = work.Path() + Stem(target) + ".scv";
-    if (document->OpenFromPDB(pdbFile)) document->WriteToDisk(scv);
+    if (document->OpenFromPDB(pdbFile))
+      fs::WritingToTempFolder([&] { document->WriteToDisk(scv); });
     SCVToDOCExt(scv, target);
     // The old .doc is replaced only by a complete copy of the new one.
     if (target != docFile) fs::CopyFile(target, docFile, true);
@@ -180,7 +181,7 @@ void SDK_Document::DOCToPDB(std::string_view docFile, std::string_view pdbFile) 
     std::string source(docFile);
     if (stem.size() >= kLongNameLength) {
       source = work.Path() + stem.substr(0, kShortNameLength) + ".doc";
-      fs::CopyFile(docFile, source, false);
+      fs::WritingToTempFolder([&] { fs::CopyFile(docFile, source, false); });
     }
     const std::string scv = work.Path() + Stem(source) + ".scv";
     DOCToSCVExt(source, scv);

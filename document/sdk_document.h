@@ -80,7 +80,9 @@ class SDK_Document : public Dispatchable<SDK_Document, office::Converter> {
   // ---- Handheld databases ----
   // Through a desktop file in a temporary work folder; a .doc name of 32 or
   // more characters is worked on as a copy named by its first 31 characters.
-  // The target .doc is replaced only once the conversion has produced it.
+  // The target .doc is replaced only once the conversion has produced it. A
+  // full disk in the work folder is the temporary folder's, named in the
+  // message (fs::WritingToTempFolder).
   void PDBToDOC(std::string_view pdbFile, std::string_view docFile);
   void DOCToPDB(std::string_view docFile, std::string_view pdbFile);
   // In process, through Document; a reading step that returns false writes nothing.

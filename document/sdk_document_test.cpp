@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 
 #include "core/module_state.h"
@@ -21,6 +23,8 @@
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "platform/registry/registry.h"
+#include "testing/small_disk.h"
+#include "testing/temp_home.h"
 
 namespace brevora::doc {
 namespace {
@@ -520,6 +524,62 @@ TEST(SdkDocumentTest, PDBToDOCReplacesTheDocOnlyWithACompleteResult) {
     sdk->PDBToDOC(dir + "in.pdb", shortDoc);
     EXPECT_TRUE(fs::FileExists(shortDoc));
     EXPECT_EQ(fs::FileNamePart(word.values["PARAM1"]), "Short.scv");
+  });
+}
+
+// A full temporary folder, where the conversions through Word first write
+// the document for Word or a copy of a long-named .doc, is named by them; Word
+// is not asked, and the file a conversion would have written stays as it was.
+TEST(SdkDocumentTest, AFullTemporaryFolderIsNamedByTheConversionsThroughWord) {
+  if (const auto why = brevora::testing::SmallDisk::WhyUnavailable())
+    GTEST_SKIP() << "no small disk to fill: " << *why;
+  const std::string dir = brevora::testing::MakeTempDir("documents") + "/";
+  const std::string scv = WriteScv(dir + "Notes.scv", "Desktop text.");
+  Ref<Document> source = MakeRef<Document>();
+  source->SetBlocks({"Handheld text."});
+  source->WriteToPDB(dir + "in.pdb");
+  const std::string longDoc = WriteScv(dir + std::string(40, 'L') + ".doc", "From Word.");
+  fs::AtomicWrite(dir + "Old.doc", std::string_view("the old document"));
+  brevora::testing::SmallTempFolder tmp(1 << 20);
+  const std::string full = "The temporary folder '" + tmp.Path() + "' can't be used: Disk full";
+  OnFreshThread([&] {
+    FakeWord word;
+    for (const char* macro : {"SCVToDOCExt", "DOCToSCVExt"})
+      word.Macro(macro, [](Values& v) { testing::CopyAs(v["PARAM1"], v["PARAM2"]); });
+    ScopedClass registered(kWordProgId, word.app, word.script);
+    Ref<Document> document = MakeRef<Document>();
+    document->OpenFromDisk(scv, true);
+    Ref<SDK_Document> sdk = MakeRef<SDK_Document>();
+    tmp.Fill();
+    const struct {
+      const char* what;
+      std::function<void()> convert;
+      std::string written;
+      std::string description;
+    } conversions[] = {
+        {"WriteToDOC", [&] { document->WriteToDOC(dir + "Old.doc"); }, dir + "Old.doc", full},
+        {"PDBToDOC", [&] { sdk->PDBToDOC(dir + "in.pdb", dir + "Old.doc"); }, dir + "Old.doc",
+         "Error converting from PDB To DOC." + std::string(kCrLf) + full},
+        {"DOCToPDB", [&] { sdk->DOCToPDB(longDoc, dir + "out.pdb"); }, dir + "out.pdb",
+         "Error converting from DOC to PDB." + std::string(kCrLf) + full},
+    };
+    for (const auto& c : conversions) {
+      const std::vector<std::string> before = brevora::testing::FolderEntries(dir);
+      const bool existed = fs::FileExists(c.written);
+      const std::string old = existed ? testing::ReadFile(c.written) : "";
+      const AutomationError e = ErrorOf(c.convert);
+      EXPECT_EQ(e.description(), c.description) << c.what;
+      EXPECT_EQ(word.runs, (std::map<std::string, int>{})) << c.what;
+      EXPECT_EQ(fs::FileExists(c.written), existed) << c.what;
+      if (existed) {
+        EXPECT_EQ(testing::ReadFile(c.written), old) << c.what;
+      }
+      EXPECT_EQ(brevora::testing::FolderEntries(dir), before) << c.what;
+      EXPECT_EQ(brevora::testing::FolderEntries(tmp.Path()),
+                (std::vector<std::string>{".small-disk-filler", "WordStartup"}))
+          << c.what;
+    }
+    EXPECT_EQ(document->FullPath(), scv);
   });
 }
 

@@ -137,10 +137,14 @@ class TabrelPC : public Dispatchable<TabrelPC, core::Application> {
   // window directory's lock, so two programs started at once never both open
   // one: the second finds the first's window.
   void DoOpenStandAloneEX(std::string_view command, Ref<Dispatch> callback);
-  // What DoOpenStandAloneEX came to, for a host that must tell its user: the
-  // window shown, another main window brought to the front instead, or a
-  // failure (already shown in a message box).
-  enum class StandAloneResult { kShown, kActivatedOther, kFailed };
+  // DoOpenStandAloneEX for a host that must tell its user what it came to: the
+  // window shown, or another main window brought to the front instead. What
+  // kept the window from being shown (the server switch without a server
+  // installed, a window that can't be made) is raised for the host to tell;
+  // DoOpenStandAloneEX shows it in a message box. Once the window is shown,
+  // what fails after (the file given to it) is shown in a message box, and
+  // the window stays: kShown.
+  enum class StandAloneResult { kShown, kActivatedOther };
   StandAloneResult OpenStandAlone(std::string_view command, Ref<Dispatch> callback);
   // Withdrawn: always raises 380 "Tabrelpc".
   [[noreturn]] void DoOpenStandAlone(std::string_view file);

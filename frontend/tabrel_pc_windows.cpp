@@ -106,45 +106,49 @@ void Put(Form& form, const char* name, Variant value) {
 }  // namespace
 
 void TabrelPC::DoOpenStandAloneEX(std::string_view command, Ref<Dispatch> callback) {
-  OpenStandAlone(command, std::move(callback));
+  try {
+    OpenStandAlone(command, std::move(callback));
+  } catch (...) {
+    ShowError(CurrentError());
+  }
 }
 
 TabrelPC::StandAloneResult TabrelPC::OpenStandAlone(std::string_view command,
                                                     Ref<Dispatch> callback) {
-  try {
-    callback_ = std::move(callback);
-    SetFileMode(core::kTabulynMode);
-    const CommandLine parsed = ParseCommandLine(command);
-    core::Session& session = S();
-    session.SetIsServerMode(parsed.server);
-    session.SetRivorOdurovFriendlyName(parsed.server ? parsed.serverName : std::string());
-    core::Module().gSession = session_;
+  callback_ = std::move(callback);
+  SetFileMode(core::kTabulynMode);
+  const CommandLine parsed = ParseCommandLine(command);
+  core::Session& session = S();
+  session.SetIsServerMode(parsed.server);
+  session.SetRivorOdurovFriendlyName(parsed.server ? parsed.serverName : std::string());
+  core::Module().gSession = session_;
 
-    Ref<Form> window;
-    {
-      // Looking for a main window and registering a new one (its load does)
-      // must be one step: another program doing the same at this moment waits
-      // here, then finds this window.
-      const std::optional<fs::FolderLock> lock = LockWindowDirectory();
-      window = GetMainWindow(parsed.server);
-      if (!window) return StandAloneResult::kActivatedOther;  // nothing is imported
-      const std::string title = ApplicationTitle();
-      Put(*window, "SaveMode", Variant(false));
-      Put(*window, "StandAlone", Variant(true));
-      Put(*window, "oTabrelPC", Variant(Ref<Dispatch>(this)));
-      Put(*window, "Caption", Variant(title));
-      Put(*window, "Tag", Variant(title));
-      window->Show(/*modal=*/false);
-    }
+  Ref<Form> window;
+  {
+    // Looking for a main window and registering a new one (its load does)
+    // must be one step: another program doing the same at this moment waits
+    // here, then finds this window.
+    const std::optional<fs::FolderLock> lock = LockWindowDirectory();
+    window = GetMainWindow(parsed.server);
+    if (!window) return StandAloneResult::kActivatedOther;  // nothing is imported
+    const std::string title = ApplicationTitle();
+    Put(*window, "SaveMode", Variant(false));
+    Put(*window, "StandAlone", Variant(true));
+    Put(*window, "oTabrelPC", Variant(Ref<Dispatch>(this)));
+    Put(*window, "Caption", Variant(title));
+    Put(*window, "Tag", Variant(title));
+    window->Show(/*modal=*/false);
+  }
+  // The window is shown: a failure from here on is the import's, not the window's.
+  try {
     Forms()->DoEvents();
     if (!parsed.rest.empty()) {
       CallByName(*window, "BringFileIn", CallKind::Method, fs::WithStoredCase(parsed.rest));
     }
-    return StandAloneResult::kShown;
   } catch (...) {
     ShowError(CurrentError());
-    return StandAloneResult::kFailed;
   }
+  return StandAloneResult::kShown;
 }
 
 void TabrelPC::DoOpenStandAlone(std::string_view) {

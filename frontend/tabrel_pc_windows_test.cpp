@@ -161,22 +161,28 @@ TEST(DoOpenStandAloneEX, ShowsErrorsInsteadOfRaisingThem) {
 }
 
 // A host learns what the call came to: its window shown, another one brought
-// to the front, or a failure that was shown (the server switch without a
-// server installed, a window that can't be made).
+// to the front, or what kept the window from being shown (the server switch
+// without a server installed, a window that can't be made), raised for the
+// host to tell, and shown by DoOpenStandAloneEX. A file the shown window
+// can't import is told in a box; the window is shown all the same.
 TEST(DoOpenStandAloneEX, TellsItsHostWhatItCameTo) {
   using Result = TabrelPC::StandAloneResult;
+  const std::string noServer =
+      "You must install Zizizo RivorOdurov or Palm HotSync Server before using Brevora Server";
   OnFreshThread([&] {
     FakeForms forms;
     RecordedMessages messages;
     Ref<TabrelPC> app = MakeRef<TabrelPC>();
-    EXPECT_EQ(app->OpenStandAlone("SERVERCONDUIT=Main", nullptr), Result::kFailed);
+    EXPECT_EQ(ErrorOf([&] { app->OpenStandAlone("SERVERCONDUIT=Main", nullptr); }).description(),
+              noServer);
+    EXPECT_TRUE(forms->Created().empty());
+    EXPECT_TRUE(messages->shown().empty());
+    app->DoOpenStandAloneEX("SERVERCONDUIT=Main", nullptr);
     EXPECT_TRUE(forms->Created().empty());
     ASSERT_EQ(messages->shown().size(), 1u);
-    EXPECT_EQ(
-        messages->shown()[0],
-        (services::Message{"You must install Zizizo RivorOdurov or Palm HotSync Server before "
-                           "using Brevora Server",
-                           "Brevora", services::MsgButtons::Ok, services::MsgIcon::Critical}));
+    EXPECT_EQ(messages->shown()[0],
+              (services::Message{noServer, "Brevora", services::MsgButtons::Ok,
+                                 services::MsgIcon::Critical}));
 
     EXPECT_EQ(app->OpenStandAlone("", nullptr), Result::kShown);
     ASSERT_EQ(forms->Created().size(), 1u);
@@ -186,11 +192,26 @@ TEST(DoOpenStandAloneEX, TellsItsHostWhatItCameTo) {
       windows::RegisteredWindow other = MainWindowNamed("Brevora Desktop");
       EXPECT_EQ(app->OpenStandAlone("", nullptr), Result::kActivatedOther);
     }
+
+    forms->onCreate = [](RecordingForm& form) {
+      form.onMethod = [](RecordingForm&, std::string_view name, Args) -> Variant {
+        if (name == "BringFileIn") RaiseError(32760, "frmSave.BringFileIn", "Could not import.");
+        return Variant();
+      };
+    };
+    EXPECT_EQ(app->OpenStandAlone("/tmp/none.tbr", nullptr), Result::kShown);
+    EXPECT_EQ(messages->shown().back().text, "Could not import.");
+    ASSERT_EQ(forms->Created().size(), 2u);
+    EXPECT_TRUE(forms->Created().at(1)->Visible());
+    forms->Created().at(1)->Unload();
+
     forms->onCreate = [](RecordingForm& form) {
       form.onLoad = [](RecordingForm&) { RaiseError(429, "frmSave", "No display is available."); };
     };
-    EXPECT_EQ(app->OpenStandAlone("", nullptr), Result::kFailed);
-    EXPECT_EQ(messages->shown().back().text, "No display is available.");
+    const AutomationError e = ErrorOf([&] { app->OpenStandAlone("", nullptr); });
+    EXPECT_EQ(e.number(), 429);
+    EXPECT_EQ(e.description(), "No display is available.");
+    EXPECT_EQ(messages->shown().size(), 2u);
   });
 }
 

@@ -76,7 +76,7 @@ Outcome RunToEnd(const std::string& program, const std::vector<std::string>& arg
 class FirstDay : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!x_.Connected()) GTEST_SKIP() << "no X display with XTest (ctest runs this under xvfb-run)";
+    ASSERT_TRUE(x_.Connected()) << "no X display with XTest: run under xvfb-run, as ctest does";
     home_ = testing::TempHome();
     device_ = testing::MakeTempDir("handheld");
   }

@@ -19,6 +19,7 @@
 #include "platform/registry/registry.h"
 #include "platform/services/message_box.h"
 #include "platform/services/service_slot.h"
+#include "testing/class_stand_in.h"
 #include "testing/temp_home.h"
 
 namespace brevora::bvsync {
@@ -78,6 +79,7 @@ class ByClsid : public ::testing::Test {
 };
 
 TEST_F(ByClsid, TheEngineComesFromItsLibraryThroughTheRegistry) {
+  const bool moduleLoaded = Loaded(TABRELPC_LIBRARY);  // by another case of the process
   if (!Loaded(BVSYNC_LIBRARY)) {
     try {
       CreateObjectFromClsid(kEngineClsid);
@@ -90,7 +92,8 @@ TEST_F(ByClsid, TheEngineComesFromItsLibraryThroughTheRegistry) {
   ASSERT_NE(engine, nullptr) << "the object is the typed engine";
   EXPECT_TRUE(Loaded(BVSYNC_LIBRARY));
   EXPECT_NE(RefCast<IBVSyncEngine>(CreateObject(kEngineProgId)), nullptr);
-  EXPECT_FALSE(Loaded(TABRELPC_LIBRARY)) << "the engine does not link the connectivity module";
+  EXPECT_EQ(Loaded(TABRELPC_LIBRARY), moduleLoaded)
+      << "the engine does not link the connectivity module";
 }
 
 TEST_F(ByClsid, TheLibraryRegistersItself) {
@@ -114,9 +117,11 @@ TEST_F(ByClsid, TheLibraryRegistersItself) {
 }
 
 // Without the connectivity module the run shows the creation error, CR LF,
-// "Error Synchronizing" under the default title, and returns normally.
+// "Error Synchronizing" under the default title, and returns normally. Its
+// Session class is set aside for the case: another case of the process may
+// have loaded the module (the registry names none).
 TEST_F(ByClsid, WithoutTheConnectivityModule) {
-  if (Loaded(TABRELPC_LIBRARY)) GTEST_SKIP() << "the module is loaded in this process already";
+  const brevora::testing::ClassStandIn noModule(core::Session::kProgId, nullptr);
   const Ref<IBVSyncEngine> engine = NewEngine();
   engine->Synchronize("Anna", SyncDir::sdSynchronize, nullptr);
   EXPECT_EQ(box_->shown(),

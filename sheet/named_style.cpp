@@ -56,8 +56,7 @@ NamedStyle& NamedStyleCollection::Add(std::string_view name) {
     items_.Add(style, name);
     return *style;
   } catch (...) {
-    const AutomationError e = CurrentError();
-    throw AutomationError(e.number(), "tabrelpc", e.description());
+    throw core::AsModuleError(CurrentError());
   }
 }
 

@@ -311,8 +311,7 @@ bool Workbook::OpenFromUser(std::string_view user, std::string_view category,
     // The bound file stays where it is: only the binding changes.
     return OpenFromDisk(UserFilePath(user, category, name), true, false);
   } catch (...) {
-    const AutomationError e = CurrentError();
-    throw AutomationError(e.number(), "tabrelpc", e.description());
+    throw core::AsModuleError(CurrentError());
   }
 }
 
@@ -322,8 +321,7 @@ void Workbook::WriteToUser(std::string_view user, std::string_view category,
     SetFullPath(UserFilePath(user, category, name));
     WriteToDisk({}, false);
   } catch (...) {
-    const AutomationError e = CurrentError();
-    throw AutomationError(e.number(), "tabrelpc", e.description());
+    throw core::AsModuleError(CurrentError());
   }
 }
 

@@ -200,7 +200,8 @@ class Workbook : public Dispatchable<Workbook> {
   // saves the workbook as it is into the temporary file (WriteToDisk, no link
   // push) and converts that to `xls`; FullPath and the header-only source are
   // set back on every path. Errors keep their number and description, source
-  // "tabrelpc".
+  // "tabrelpc"; a full disk where the temporary file is written is 61 naming
+  // the temporary folder (fs::WritingToTempFolder).
   bool OpenFromXLS(std::string_view xls);
   bool WriteToXLS(std::string_view xls);
 

@@ -7,6 +7,7 @@
 #include "core/module_error.h"
 #include "platform/error/error.h"
 #include "platform/error/runtime_errors.h"
+#include "platform/fs/file_error.h"
 #include "platform/fs/files.h"
 #include "sheet/workbook.h"
 #include "sheet/workbook_storage.h"
@@ -40,7 +41,7 @@ bool Workbook::WriteToXLS(std::string_view xlsView) {
     if (!linkStep_) RaiseRuntimeError(kObjectVariableNotSet);
     const std::shared_ptr<WorkbookLinkStep> step = linkStep_;
     const fs::TempFileGuard temp(NewWorkbookTempFile());
-    WriteToDisk(temp.path(), false);
+    fs::WritingToTempFolder([&] { WriteToDisk(temp.path(), false); });
     step->ConvertToXLS(*this, temp.path(), xls);
     fullPath_ = bound;
     cellSource_ = cellSource;

@@ -18,6 +18,7 @@
 #include "sheet/testing/converter_test_support.h"
 #include "sheet/testing/sheet_test_support.h"
 #include "sheet/workbook.h"
+#include "testing/small_disk.h"
 #include "testing/temp_home.h"
 
 namespace brevora::sheet {
@@ -243,6 +244,32 @@ TEST(XlsLinkTest, XlsConversionsKeepTheBindingAndLeaveNoTemporaryFile) {
     EXPECT_TRUE(wb->IsHeaderOnly());
     wb->WriteToDisk();
     EXPECT_EQ(ReadText(tbr), pushed);
+  });
+}
+
+// A full temporary folder, where an .xls save first writes the workbook for
+// Excel, is named; Excel is not asked, and the .xls and the binding stay.
+TEST(XlsLinkTest, AFullTemporaryFolderIsNamedByAnXlsSave) {
+  if (const auto why = ::brevora::testing::SmallDisk::WhyUnavailable())
+    GTEST_SKIP() << "no small disk to fill: " << *why;
+  const std::string dir = MakeTempDir("xls");
+  const std::string tbr = dir + "/Budget.tbr";
+  WriteText(fs::NativePath(dir + "/out.xls"), "the old xls");
+  ::brevora::testing::SmallTempFolder tmp(1 << 20);
+  core::OnFreshThread([&] {
+    ConvertingExcel xl;
+    Ref<Workbook> wb = Sample("desktop");
+    wb->WriteToDisk(tbr);
+    tmp.Fill();
+    const AutomationError e = ErrorOf([&] { wb->WriteToXLS(dir + "/out.xls"); });
+    EXPECT_EQ(e.number(), 61);
+    EXPECT_EQ(e.description(),
+              "The temporary folder '" + tmp.Path() + "' can't be used: Disk full");
+    EXPECT_EQ(xl.Runs("TBRToXLSExt"), 0u);
+    EXPECT_EQ(ReadText(fs::NativePath(dir + "/out.xls")), "the old xls");
+    EXPECT_EQ(wb->FullPath(), tbr);
+    EXPECT_EQ(::brevora::testing::FolderEntries(tmp.Path()),
+              std::vector<std::string>{".small-disk-filler"});
   });
 }
 

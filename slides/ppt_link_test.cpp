@@ -24,6 +24,7 @@
 #include "slides/sdk_presentation.h"
 #include "testing/caught_error.h"
 #include "testing/fake_office.h"
+#include "testing/small_disk.h"
 #include "testing/temp_home.h"
 
 namespace brevora::slides {
@@ -311,6 +312,59 @@ TEST_F(PptLinkTest, WriteToPPTKeepsTheBindingAndCleansUp) {
     EXPECT_EQ(e.source(), "SDK.OpenAddIN");
     EXPECT_EQ(p.FullPath(), dir_ + "/mine.pdb");
     EXPECT_TRUE(TempLeftovers().empty());
+  });
+}
+
+// A full temporary folder is named by the conversions that go through it: a
+// save to PowerPoint that can't write the database for the add-in, and an
+// open from PowerPoint that can't unpack the pictures of the database the
+// add-in wrote. The PowerPoint file and the binding stay as they were, and
+// nothing is left in the folder once the presentation is released.
+TEST_F(PptLinkTest, AFullTemporaryFolderIsNamedByTheConversions) {
+  if (const auto why = brevora::testing::SmallDisk::WhyUnavailable())
+    GTEST_SKIP() << "no small disk to fill: " << *why;
+  brevora::testing::SmallTempFolder tmp(1 << 20);
+  const std::string full = "The temporary folder '" + tmp.Path() + "' can't be used: Disk full";
+  Run([&] {
+    const std::string mine = dir_ + "/mine.pdb";
+    WriteDeck(mine, "Mine");
+    WriteDeck(converted_, "Converted");
+    fs::AtomicWrite(ppt_, std::string_view("the old PPT"));
+    ppt->SetMacro("slidr6.ppa!PPTToPDBExt", [&](FakeOfficeApp&, Args a) {
+      const std::vector<Variant>& e = a[0].AsArray();
+      pulls.push_back({CStr(e[1]), CStr(e[2]), CStr(e[3])});
+      fs::CopyFile(converted_, CStr(e[2]), true);
+      tmp.Fill();  // no room left for the pictures
+      return Variant();
+    });
+    const struct {
+      const char* what;
+      std::function<void(Presentation&)> convert;
+    } conversions[] = {{"to PowerPoint",
+                        [&](Presentation& p) {
+                          p.OpenFromDisk(mine);
+                          tmp.Fill();
+                          p.WriteToPPT(ppt_);
+                        }},
+                       {"from PowerPoint", [&](Presentation& p) {
+                          p.SetFullPath(mine);
+                          p.OpenFromPPT(ppt_);
+                        }}};
+    for (const auto& c : conversions) {
+      {
+        Presentation p;
+        const AutomationError e = ErrorOf([&] { c.convert(p); });
+        EXPECT_EQ(e.number(), 61) << c.what;
+        EXPECT_EQ(e.description(), full) << c.what;
+        EXPECT_EQ(p.FullPath(), mine) << c.what;
+      }
+      tmp.Empty();
+      EXPECT_EQ(brevora::testing::FolderEntries(tmp.Path()), std::vector<std::string>{}) << c.what;
+    }
+    EXPECT_TRUE(pushes.empty());
+    EXPECT_EQ(pulls.size(), 1u);
+    const std::vector<uint8_t> kept = fs::ReadWholeFile(ppt_);
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "the old PPT");
   });
 }
 

@@ -120,8 +120,10 @@ class Presentation : public Dispatchable<Presentation> {
   // the pictures OpenFromPPT unpacked stay in the temporary file's image
   // folder, which is then the folder this object unpacked into (DeleteFolder
   // cleans it). OpenFromPPT returns the open's result; WriteToPPT true.
-  // Temporary name failure: 32760 "Presentation.GetTempFile"; other errors
-  // reach the caller as the converter or OpenFromDisk/WriteToDisk raised them.
+  // Temporary name failure: 32760 "Presentation.GetTempFile"; a full disk
+  // where the database is written or its pictures unpacked, 61 naming the
+  // temporary folder (fs::WritingToTempFolder); other errors reach the caller
+  // as the converter or OpenFromDisk/WriteToDisk raised them.
   bool OpenFromPPT(std::string_view pptFile);
   bool WriteToPPT(std::string_view pptFile);
 

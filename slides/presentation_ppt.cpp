@@ -6,6 +6,7 @@
 
 #include "core/session.h"
 #include "core/temp_file.h"
+#include "platform/fs/file_error.h"
 #include "platform/fs/files.h"
 #include "slides/presentation.h"
 #include "slides/presentation_storage.h"
@@ -34,7 +35,9 @@ bool Presentation::OpenFromPPT(std::string_view pptFileView) {
   const fs::TempFileGuard temp(NewPresentationTempFile());
   try {
     ConverterFor(*this)->PPTToPDBExtSync(pptFile, temp.path(), "");
-    const bool opened = OpenFromDisk(temp.path(), true, false);
+    // Its pictures are unpacked beside the temporary file.
+    const bool opened =
+        fs::WritingToTempFolder([&] { return OpenFromDisk(temp.path(), true, false); });
     // The pictures stay unpacked where they were read; the binding goes back.
     fullPath_ = previous;
     return opened;
@@ -49,7 +52,7 @@ bool Presentation::WriteToPPT(std::string_view pptFileView) {
   const std::string previous = fullPath_;
   const fs::TempFileGuard temp(NewPresentationTempFile());
   try {
-    WriteToDisk(temp.path(), false);
+    fs::WritingToTempFolder([&] { WriteToDisk(temp.path(), false); });
     ConverterFor(*this)->PDBToPPTExt(temp.path(), pptFile);
   } catch (...) {
     fullPath_ = previous;

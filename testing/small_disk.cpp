@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
@@ -119,7 +121,7 @@ SmallDisk::SmallDisk(const std::string& folder, std::size_t bytes)
 
 SmallDisk::~SmallDisk() { umount2(folder_.c_str(), MNT_DETACH); }
 
-void SmallDisk::Fill() {
+void SmallDisk::Fill(std::size_t room) {
   const int fd = open(filler_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   if (fd < 0) throw std::runtime_error(Why("no filler on " + folder_));
   const std::vector<char> zeros(65536, 0);
@@ -132,9 +134,19 @@ void SmallDisk::Fill() {
       chunk /= 2;
     }
   }
+  // The room asked for is given back from the filler's end.
+  const off_t size = lseek(fd, 0, SEEK_END);
+  const bool shrunk =
+      size >= 0 && ftruncate(fd, std::max<off_t>(0, size - static_cast<off_t>(room))) == 0;
   close(fd);
+  if (!shrunk) throw std::runtime_error(Why("the filler on " + folder_ + " can't be shrunk"));
 }
 
 void SmallDisk::Empty() { stdfs::remove(filler_); }
+
+SmallTempFolder::SmallTempFolder(std::size_t bytes)
+    : SmallDisk(MakeTempDir("small-temporary-folder"), bytes), path_(Folder() + "/") {
+  setenv("TMPDIR", Folder().c_str(), 1);
+}
 
 }  // namespace brevora::testing

@@ -26,13 +26,30 @@ class SmallDisk {
   SmallDisk(const SmallDisk&) = delete;
   SmallDisk& operator=(const SmallDisk&) = delete;
 
-  // Takes every free byte with a file of its own; Empty gives them back.
-  void Fill();
+  // Takes every free byte but about `room` (whole pages) with a file of its
+  // own; Empty gives them back.
+  void Fill(std::size_t room = 0);
   void Empty();
+
+  // The folder it is mounted on.
+  const std::string& Folder() const { return folder_; }
 
  private:
   std::string folder_;
   std::string filler_;
+};
+
+// A small disk made the test case's system temporary folder: mounted on a
+// fresh folder of the case that $TMPDIR then names (the test main sets the
+// next case's own).
+class SmallTempFolder : public SmallDisk {
+ public:
+  explicit SmallTempFolder(std::size_t bytes);
+  // The folder, ending with '/' as the system temporary folder is named.
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
 };
 
 }  // namespace brevora::testing

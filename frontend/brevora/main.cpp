@@ -15,10 +15,11 @@
 //
 // Exit status: 0 after the window closed (or another open Brevora window was
 // brought to the front), 1 when the window could not be shown (the reason is
-// shown in a message box), when a file to import was not imported because
-// another window was brought to the front instead, or because its name has
-// characters the code page can't hold (each said in a message box), when the
-// window's picture could not be taken, or when the first run failed;
+// shown in a message box and on stderr), when a file to import was not
+// imported because another window was brought to the front instead, or
+// because its name has characters the code page can't hold (each said in a
+// message box), when the window's picture could not be taken, or when the
+// first run failed;
 // 2 for a refused command line or when there is no display to show it on.
 //
 // BREVORA_SNAPSHOT=<file.png> saves a picture of the window to that file once
@@ -198,7 +199,7 @@ int main(int argc, char** argv) {
 
   const Ref<Host> host = MakeRef<Host>();
   using Result = frontend::TabrelPC::StandAloneResult;
-  Result result = Result::kFailed;
+  Result result = Result::kShown;
   try {
     const Ref<frontend::TabrelPC> tabrelPC =
         RefCast<frontend::TabrelPC>(CreateObject(frontend::TabrelPC::kProgId));
@@ -206,11 +207,12 @@ int main(int argc, char** argv) {
     result =
         tabrelPC->OpenStandAlone(frontend::program::CommandText(arguments), Ref<Dispatch>(host));
   } catch (...) {
-    services::ShowMessage({CurrentError().description(), "Brevora", services::MsgButtons::Ok,
-                           services::MsgIcon::Critical});
-  }
-  if (result == Result::kFailed) {
-    std::fprintf(stderr, "brevora: the window could not be shown.\n");
+    // What kept the window from being shown, in the box and, as it is, on
+    // stderr (no control byte but the line's end).
+    const std::string why = CurrentError().description();
+    services::ShowMessage({why, "Brevora", services::MsgButtons::Ok, services::MsgIcon::Critical});
+    std::fprintf(stderr, "brevora: %s\n",
+                 text::CpToUtf8(text::CpControlsEscaped(why, /*keepLineBreaks=*/false)).c_str());
     core::Module().gSession = nullptr;
     return 1;
   }

@@ -3,19 +3,19 @@
 // (the window manager's WM_DELETE_WINDOW message). Either way the window closes
 // from inside one of its own events, and the program must end with status 0
 // (in the ASan build too). And activated as a user activates it, from under
-// another program's window. Skipped without an X display (CTest runs it under
-// xvfb-run).
+// another program's window; and started in server mode without a server.
+// It needs an X display (ctest runs it under xvfb-run).
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/windows/window_directory.h"
 #include "testing/spawn.h"
@@ -43,10 +43,8 @@ std::string Read(const std::string& file) {
 }
 
 TEST(BrevoraOnX11, FileExitAndTheCloseBoxEndTheProgramWithStatusZero) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) GTEST_SKIP() << "no X display";
   testing::X11Desktop x;
-  ASSERT_TRUE(x.Connected());
+  ASSERT_TRUE(x.Connected()) << "no X display: run under xvfb-run";
   const struct {
     const char* way;
     std::function<void(unsigned long)> close;
@@ -95,10 +93,8 @@ TEST(BrevoraOnX11, FileExitAndTheCloseBoxEndTheProgramWithStatusZero) {
 // window is put under another program's, and the keyboard focus given to it
 // (as a click does through a window manager) brings it up over that one.
 TEST(BrevoraOnX11, EachActivationBringsTheWindowToTheFront) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) GTEST_SKIP() << "no X display";
   testing::X11Desktop x;
-  ASSERT_TRUE(x.Connected());
+  ASSERT_TRUE(x.Connected()) << "no X display: run under xvfb-run";
   const std::string folder = testing::MakeTempDir("brevora-run");
   const std::string err = folder + "/err.txt";
   testing::SpawnedProgram brevora(BREVORA_PROGRAM, {}, {"", folder + "/out.txt", err});
@@ -129,10 +125,8 @@ TEST(BrevoraOnX11, EachActivationBringsTheWindowToTheFront) {
 // window opens all the same, and the program ends with 1, as the file was not
 // imported.
 TEST(BrevoraOnX11, AFileNameTheCodePageCantHoldIsRefused) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) GTEST_SKIP() << "no X display";
   testing::X11Desktop x;
-  ASSERT_TRUE(x.Connected());
+  ASSERT_TRUE(x.Connected()) << "no X display: run under xvfb-run";
   const std::string folder = testing::MakeTempDir("brevora-bad-name");
   const std::string file = folder + "/bad\xff\xfe.tbr";
   std::ofstream(file) << "TBR";
@@ -148,6 +142,42 @@ TEST(BrevoraOnX11, AFileNameTheCodePageCantHoldIsRefused) {
   EXPECT_NE(Read(err).find("brevora: " + folder + "/bad\\xFF\\xFE.tbr: Bad file name or number\n"),
             std::string::npos)
       << Read(err);
+}
+
+// Server mode without a server installed: a box says that one must be, no
+// window is shown, and once the box is closed the program ends with 1, its
+// stderr saying what the box said and nothing else.
+TEST(BrevoraOnX11, ServerModeWithoutAServerSaysSoAndEndsWithOne) {
+  testing::X11Desktop x;
+  ASSERT_TRUE(x.Connected()) << "no X display: run under xvfb-run";
+  // A run whose leak check at exit could not be made is run once more: its
+  // status and stderr are the sanitizer's.
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    const std::string folder = testing::MakeTempDir("brevora-server");
+    const std::string err = folder + "/err.txt";
+    testing::SpawnedProgram brevora(BREVORA_PROGRAM, {"SERVERCONDUIT=Tabulyn"},
+                                    {"", folder + "/out.txt", err});
+    ASSERT_NE(x.WaitForWindow("Brevora", 60s), 0u) << Read(err) << x.Titles();
+    EXPECT_TRUE(x.WindowsTitled("Brevora Server").empty()) << x.Titles();
+    EXPECT_TRUE(x.WindowsTitled("Brevora Desktop").empty()) << x.Titles();
+    EXPECT_TRUE(x.CloseWithKey("Brevora", XK_Return)) << x.Titles();
+    const int status = brevora.Wait(60s);
+    if (status != 1 && attempt == 1 && testing::LeakCheckCouldNotRun(Read(err))) {
+      std::cerr << "note: the leak check at exit could not run; once more\n" << Read(err);
+      continue;
+    }
+    EXPECT_EQ(status, 1) << Read(err);
+    // Its own lines (Qt may have a word of its own about the environment).
+    std::istringstream text(Read(err));
+    std::vector<std::string> said;
+    for (std::string line; std::getline(text, line);) {
+      if (line.starts_with("brevora: ")) said.push_back(line);
+    }
+    EXPECT_EQ(said, std::vector<std::string>{"brevora: You must install Zizizo RivorOdurov or Palm "
+                                             "HotSync Server before using Brevora Server"})
+        << Read(err);
+    break;
+  }
 }
 
 }  // namespace

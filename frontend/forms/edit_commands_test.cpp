@@ -24,7 +24,7 @@ TEST(EditCommands, CutCopyAndPasteWorkOnTheFocusedTextBox) {
   QApplication::setActiveWindow(&window);
   name->setFocus();
   QApplication::processEvents();
-  if (QApplication::focusWidget() != name) GTEST_SKIP() << "the platform gives no focus";
+  ASSERT_EQ(QApplication::focusWidget(), name) << "the platform gave the text box no focus";
 
   name->setSelection(0, 6);  // "Budget"
   EditCopy();

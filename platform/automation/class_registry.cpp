@@ -118,6 +118,12 @@ void UnregisterClass(std::string_view progId) {
   if (byClsid != c.byClsid.end() && byClsid->second == old) c.byClsid.erase(byClsid);
 }
 
+std::optional<RegisteredClass> FindRegisteredClass(std::string_view progId) {
+  const std::shared_ptr<const ClassEntry> entry = Lookup(&Classes::byProgId, progId);
+  if (!entry) return std::nullopt;
+  return RegisteredClass{entry->progId, entry->clsid, entry->factory};
+}
+
 std::optional<std::string> ClsidFromProgId(std::string_view progId) {
   if (auto entry = Lookup(&Classes::byProgId, progId); entry && !entry->clsid.empty()) {
     return entry->clsid;

@@ -26,6 +26,16 @@ void RegisterClass(std::string_view progId, std::string_view clsid, Factory fact
 // Removes an in-process registration by ProgID (tests that swap fakes).
 void UnregisterClass(std::string_view progId);
 
+// A class registered in this process, as RegisterClass took it.
+struct RegisteredClass {
+  std::string progId;
+  std::string clsid;
+  Factory factory;
+};
+// The class registered in this process under `progId`; nullopt when none is
+// (a test that stands a fake in for it puts this back after).
+std::optional<RegisteredClass> FindRegisteredClass(std::string_view progId);
+
 Ref<Dispatch> CreateObject(std::string_view progId);
 Ref<Dispatch> CreateObjectFromClsid(std::string_view clsid);
 // The CLSID of a ProgID, from this process's registrations or HKEY_CLASSES_ROOT.

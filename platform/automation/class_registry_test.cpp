@@ -120,7 +120,15 @@ TEST(ClassRegistry, InProcessRegistrationReplaceAndUnregister) {
   EXPECT_EQ(NumberOf([] { CreateObjectFromClsid("{00000000-0000-0000-0000-0000000000B1}"); }), 429);
   EXPECT_EQ(ClsidFromProgId("BrevoraTest.Local"), "{00000000-0000-0000-0000-0000000000B2}");
 
+  // What is registered can be had back, to be registered again later.
+  const std::optional<RegisteredClass> found = FindRegisteredClass("brevoratest.local");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->progId, "BrevoraTest.Local");
+  EXPECT_EQ(found->clsid, "{00000000-0000-0000-0000-0000000000B2}");
+  EXPECT_EQ(CallByName(found->factory(), "Tag", CallKind::Get), Variant(2));
+
   UnregisterClass("BrevoraTest.Local");
+  EXPECT_FALSE(FindRegisteredClass("BrevoraTest.Local"));
   EXPECT_EQ(NumberOf([] { CreateObject("BrevoraTest.Local"); }), 429);
   EXPECT_EQ(NumberOf([] { CreateObjectFromClsid("{00000000-0000-0000-0000-0000000000B2}"); }), 429);
   // A factory that gives nothing.

@@ -9,7 +9,14 @@
 namespace brevora {
 
 AutomationError::AutomationError(int32_t number, std::string source, std::string description)
-    : number_(number), source_(std::move(source)), description_(std::move(description)) {}
+    : AutomationError(number, std::move(source), std::move(description), number) {}
+
+AutomationError::AutomationError(int32_t number, std::string source, std::string description,
+                                 int32_t innermost)
+    : number_(number),
+      innermost_(innermost),
+      source_(std::move(source)),
+      description_(std::move(description)) {}
 
 // Out of line so the type's identity (vtable, typeinfo) lives in this library only.
 AutomationError::~AutomationError() = default;
@@ -17,12 +24,13 @@ AutomationError::~AutomationError() = default;
 AutomationError WrapOnce(const AutomationError& inner, const std::string& source,
                          const std::string& message) {
   if (inner.number() == kWrapError) return inner;
-  return AutomationError(kWrapError, source, message + "\r\n" + inner.description());
+  return WrapAlways(inner, source, message);
 }
 
 AutomationError WrapAlways(const AutomationError& inner, const std::string& source,
                            const std::string& message) {
-  return AutomationError(kWrapError, source, message + "\r\n" + inner.description());
+  return AutomationError(kWrapError, source, message + "\r\n" + inner.description(),
+                         inner.innermostNumber());
 }
 
 AutomationError CurrentError() {

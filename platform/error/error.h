@@ -5,7 +5,9 @@
 // numbered 32760 (wrapped further in) passes on unchanged, any other becomes
 // 32760 with the operation's own source and message, a CR LF, and the inner
 // description, so a message reads from the outside in.
-// WrapAlways does the same for every error, 32760 included.
+// WrapAlways does the same for every error, 32760 included. A wrapping keeps
+// the number of the error at the bottom of its chain (innermostNumber), so that
+// a caller can still tell what failed first, a full disk, through any message.
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -19,15 +21,21 @@ inline constexpr int32_t kObjectError = static_cast<int32_t>(0x80040000u);
 class AutomationError : public std::exception {
  public:
   AutomationError(int32_t number, std::string source, std::string description);
+  // An error made from another one (`innermost` is its innermostNumber()).
+  AutomationError(int32_t number, std::string source, std::string description, int32_t innermost);
   ~AutomationError() override;
 
   int32_t number() const noexcept { return number_; }
+  // The number of the error at the bottom of the chain this one wraps; its own
+  // number when it wraps none.
+  int32_t innermostNumber() const noexcept { return innermost_; }
   const std::string& source() const noexcept { return source_; }
   const std::string& description() const noexcept { return description_; }
   const char* what() const noexcept override { return description_.c_str(); }
 
  private:
   int32_t number_;
+  int32_t innermost_;
   std::string source_;
   std::string description_;
 };

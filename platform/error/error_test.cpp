@@ -37,6 +37,8 @@ TEST(WrapOnce, ChainReadsOutsideInOneLinePerLevel) {
     // An inner 32760 passes unchanged, so the innermost wrapping's source stays.
     EXPECT_EQ(e.source(), "Workbook.ReadSheet");
     EXPECT_EQ(e.description(), "Could not read sheet 'A'.\r\nType mismatch");
+    // What failed first is still known through the messages.
+    EXPECT_EQ(e.innermostNumber(), 13);
   }
 }
 
@@ -62,7 +64,12 @@ TEST(WrapAlways, PutsItsMessageInFrontOfEveryError) {
     EXPECT_EQ(outer.number(), kWrapError);
     EXPECT_EQ(outer.source(), "Document.OpenFromDisk");
     EXPECT_EQ(outer.description(), "Could not open Document 'a'.\r\n" + inner.description());
+    EXPECT_EQ(outer.innermostNumber(), inner.innermostNumber());
   }
+  const AutomationError twice =
+      WrapAlways(WrapAlways(AutomationError(61, "fs", "Disk full"), "A", "Could not write."), "B",
+                 "Could not save.");
+  EXPECT_EQ(twice.innermostNumber(), 61);
 }
 
 TEST(RunWrapped, ReturnsTheResultOrRaisesTheWrappedError) {

@@ -68,4 +68,6 @@ void RaiseTempFolderErrno(int err, std::string_view folder) {
                  "' can't be used: " + RuntimeErrorText(number));
 }
 
+void RaiseTempFolderFull() { RaiseTempFolderErrno(ENOSPC, TempDir()); }
+
 }  // namespace brevora::fs

@@ -4,7 +4,9 @@
 // and text Visual Basic gives.
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
+#include "platform/error/error.h"
 #include "platform/error/runtime_errors.h"
 
 namespace brevora::fs {
@@ -19,5 +21,24 @@ namespace brevora::fs {
 // names it, so that a bad $TMPDIR is told as such: "The temporary folder
 // '/nope/' can't be used: Path not found".
 [[noreturn]] void RaiseTempFolderErrno(int err, std::string_view folder);
+// The system temporary folder (TempDir()) is full: 61, "The temporary folder
+// '/tmp/' can't be used: Disk full".
+[[noreturn]] void RaiseTempFolderFull();
+
+// Runs `write`, whose every write goes into the system temporary folder (it
+// may read from anywhere) and returns what it returns. A full disk that it
+// raises, however deeply wrapped (innermostNumber() 61), is the folder's, and
+// is told so (RaiseTempFolderFull) in place of the message that would name the
+// file or step: the user's own files are not at fault. Other errors pass as
+// they are. A write to a user's file must stay outside `write`.
+template <class F>
+decltype(auto) WritingToTempFolder(F&& write) {
+  try {
+    return std::forward<F>(write)();
+  } catch (const AutomationError& e) {
+    if (e.innermostNumber() == kDiskFull) RaiseTempFolderFull();
+    throw;
+  }
+}
 
 }  // namespace brevora::fs

@@ -16,6 +16,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/error/error.h"
+#include "platform/fs/file_error.h"
 #include "platform/fs/files.h"
 #include "platform/fs/paths.h"
 #include "testing/caught_error.h"
@@ -152,6 +154,30 @@ TEST(TempFolder, ABadSystemTemporaryFolderIsNamed) {
   EXPECT_EQ(e.number(), 76);
   EXPECT_EQ(e.description(), "Path not found");
   EXPECT_EQ(testing::FolderEntries(readOnly), std::vector<std::string>{});
+}
+
+// What writes into the system temporary folder alone (WritingToTempFolder)
+// and fails on a full disk, however deeply the failure was wrapped, names the
+// folder; any other failure passes as it was raised, and a result as it came.
+TEST(TempFolder, AFullDiskInWhatIsWrittenThereIsTheFolders) {
+  const std::string tmpdir = testing::MakeTempDir("system-tmp");
+  setenv("TMPDIR", tmpdir.c_str(), 1);
+  EXPECT_EQ(WritingToTempFolder([] { return 7; }), 7);
+  const AutomationError full = RuntimeError(61);
+  const AutomationError wrapped = WrapAlways(
+      WrapOnce(full, "Picture.Save", "Could not save the picture."), "Open", "Could not open.");
+  for (const AutomationError& raised : {full, wrapped}) {
+    const AutomationError e = ErrorOf([&] { WritingToTempFolder([&] { throw raised; }); });
+    EXPECT_EQ(e.number(), 61) << raised.description();
+    EXPECT_EQ(e.source(), "");
+    EXPECT_EQ(e.description(), "The temporary folder '" + tmpdir + "/' can't be used: Disk full");
+  }
+  const AutomationError other =
+      WrapAlways(RuntimeError(53), "Presentation.OpenFromDisk", "Could not open Presentation.");
+  const AutomationError e = ErrorOf([&] { WritingToTempFolder([&] { throw other; }); });
+  EXPECT_EQ(e.number(), other.number());
+  EXPECT_EQ(e.source(), other.source());
+  EXPECT_EQ(e.description(), other.description());
 }
 
 TEST(TempFolder, MoveOutReplacesOnlyWhenAsked) {

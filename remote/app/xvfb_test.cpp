@@ -1,8 +1,7 @@
 // The receiver on a real X display: keystrokes and mouse events through the
 // XTest backend reach Qt windows, and the window as the X server shows it.
-// It runs on the X server DISPLAY names (ctest starts it under xvfb-run with
-// BREVORA_TEST_QPA=xcb); where none answers, on the offscreen platform, the
-// cases skip.
+// It runs on the X server DISPLAY names (ctest starts it under xvfb-run);
+// where none answers, the cases fail.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -58,7 +57,8 @@ void ShowAndWait(QWidget& widget) {
 std::vector<uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
 
 TEST(XTestInput, TypedTextReachesTheFocusedWindow) {
-  if (!OnX11()) GTEST_SKIP() << "no X display (DISPLAY names no X server that answers)";
+  ASSERT_TRUE(OnX11()) << "no X display (DISPLAY names no X server that answers): run under "
+                          "xvfb-run, as ctest does";
   QWidget window;
   auto* edit = new QLineEdit(&window);
   auto* layout = new QVBoxLayout(&window);
@@ -85,7 +85,8 @@ TEST(XTestInput, TypedTextReachesTheFocusedWindow) {
 }
 
 TEST(XTestInput, ThePointerLandsWhereScaledAndClicks) {
-  if (!OnX11()) GTEST_SKIP() << "no X display (DISPLAY names no X server that answers)";
+  ASSERT_TRUE(OnX11()) << "no X display (DISPLAY names no X server that answers): run under "
+                          "xvfb-run, as ctest does";
   input::XTestInputSink sink;
   const auto screen = sink.Screen();
   ASSERT_TRUE(screen);
@@ -137,7 +138,8 @@ void GrabScreen(const QRect& area, const std::string& name) {
 }
 
 TEST(ReceiverWindow, AsTheXServerShowsIt) {
-  if (!OnX11()) GTEST_SKIP() << "no X display (DISPLAY names no X server that answers)";
+  ASSERT_TRUE(OnX11()) << "no X display (DISPLAY names no X server that answers): run under "
+                          "xvfb-run, as ctest does";
   input::RecordingInputSink input;
   CVantaPCDlg dialog(input, 1);
   dialog.cboPort->setCurrentText(QStringLiteral("/dev/rfcomm0"));
