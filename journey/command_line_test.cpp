@@ -6,7 +6,8 @@
 // registration, no lock or socket of a running instance). With nothing, the
 // window programs start as they always do, up to the window, and say there is
 // no display to show it on (2); hotsync needs a command (the usage on stderr,
-// 2).
+// 2). A folder for the user's files that the system can't use is refused by
+// every program at its start (1), with nothing made anywhere.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -150,23 +151,9 @@ TEST(CommandLines, AFolderThePathsCantHoldIsRefusedBeforeAnythingIsMade) {
       ASSERT_TRUE(mkdtemp(base.data()));
       const std::string folder = base + "/" + c.name;
       // A user with nothing else set but the variable and a home that is fine.
-      std::vector<std::string> line = {"-u",
-                                       "DISPLAY",
-                                       "-u",
-                                       "WAYLAND_DISPLAY",
-                                       "-u",
-                                       "QT_QPA_PLATFORM",
-                                       "-u",
-                                       "BREVORA_HOME",
-                                       "-u",
-                                       "XDG_CONFIG_HOME",
-                                       "-u",
-                                       "XDG_STATE_HOME",
-                                       "-u",
-                                       "XDG_DATA_HOME",
-                                       "-u",
-                                       "XDG_RUNTIME_DIR",
-                                       "HOME=" + base + "/home"};
+      std::vector<std::string> line = {"-u", "DISPLAY",        "-u", "WAYLAND_DISPLAY",
+                                       "-u", "QT_QPA_PLATFORM"};
+      for (std::string& word : testing::AsFreshUser(base + "/home")) line.push_back(word);
       if (c.temporary) line.push_back("BREVORA_HOME=" + base + "/home");
       line.push_back(std::string(c.variable) + "=" + folder);
       std::vector<std::string> help = line;

@@ -26,7 +26,9 @@
 #include <vector>
 
 #include "platform/registry/registry.h"
+#include "testing/env_guard.h"
 #include "testing/handheld_folder.h"
+#include "testing/run_program.h"
 #include "testing/spawn.h"
 #include "testing/temp_home.h"
 #include "testing/x11_desktop.h"
@@ -40,11 +42,6 @@ using testing::SpawnedProgram;
 
 constexpr const char* kTitle = "Brevora Desktop";
 
-std::string FileText(const fsys::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 void WriteFile(const fsys::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
@@ -56,22 +53,8 @@ std::string MarkedModified(std::string bytes) {
   return bytes;
 }
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// A run of a program of the build, waited for.
-Outcome RunToEnd(const std::string& program, const std::vector<std::string>& args) {
-  const std::string folder = testing::MakeTempDir("run");
-  SpawnedProgram run(program, args, {"/dev/null", folder + "/out", folder + "/err"});
-  Outcome outcome;
-  outcome.status = run.Wait();
-  outcome.out = FileText(folder + "/out");
-  outcome.err = FileText(folder + "/err");
-  return outcome;
-}
+using Outcome = testing::ProgramResult;
+using testing::FileText;
 
 class FirstDay : public ::testing::Test {
  protected:
@@ -84,7 +67,7 @@ class FirstDay : public ::testing::Test {
   fsys::path User() const { return fsys::path(home_) / "hotsync" / "Example"; }
 
   Outcome HotSync() {
-    return RunToEnd(HOTSYNC_PROGRAM, {"sync", "--device", device_, "--user", "Example"});
+    return testing::RunProgram(HOTSYNC_PROGRAM, {"sync", "--device", device_, "--user", "Example"});
   }
 
   // The user's desktop files of one mode: "<category>/<file>" -> bytes.
@@ -339,14 +322,15 @@ TEST_F(FirstDay, AHotSyncThatRefusesAUserLeavesTheWindowOpening) {
   ASSERT_NE(listed, "");
   for (const std::size_t length : {51, 64, 255, 300, 5000}) {
     const std::string handheld = testing::MakeTempDir("handheld " + std::to_string(length));
-    const Outcome sync = RunToEnd(
+    const Outcome sync = testing::RunProgram(
         HOTSYNC_PROGRAM, {"sync", "--device", handheld, "--user", std::string(length, 'u')});
     EXPECT_EQ(sync.status, 1) << length << ": " << sync.err;
     EXPECT_NE(sync.err.find("at most 50 characters"), std::string::npos) << sync.err;
     EXPECT_EQ(FileText(users), listed) << length;
   }
   const std::string longest(50, 'u');
-  const Outcome sync = RunToEnd(HOTSYNC_PROGRAM, {"sync", "--device", device_, "--user", longest});
+  const Outcome sync =
+      testing::RunProgram(HOTSYNC_PROGRAM, {"sync", "--device", device_, "--user", longest});
   ASSERT_EQ(sync.status, 0) << sync.err;
   EXPECT_NE(FileText(users).find(longest), std::string::npos);
 
@@ -357,17 +341,11 @@ TEST_F(FirstDay, AHotSyncThatRefusesAUserLeavesTheWindowOpening) {
   ASSERT_EQ(Ended(*brevora), 0);
 }
 
-// The variables a user without BREVORA_HOME or XDG variables lacks.
-constexpr const char* kUserFolderVariables[] = {"BREVORA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME",
-                                                "XDG_DATA_HOME", "XDG_RUNTIME_DIR"};
-
-// The command line that runs `program` as such a user whose home is `home`
-// (through env, so the test's own environment stays as it is).
+// The command line of `env` that runs `program` as a user of a fresh machine
+// whose home is `home`.
 std::vector<std::string> AsFreshUser(const std::string& home, const std::string& program,
                                      const std::vector<std::string>& args) {
-  std::vector<std::string> line;
-  for (const char* name : kUserFolderVariables) line.insert(line.end(), {"-u", name});
-  line.push_back("HOME=" + home);
+  std::vector<std::string> line = testing::AsFreshUser(home);
   line.push_back(program);
   line.insert(line.end(), args.begin(), args.end());
   return line;
@@ -377,27 +355,9 @@ std::vector<std::string> AsFreshUser(const std::string& home, const std::string&
 // is back afterwards, also when `read` throws.
 template <class Read>
 auto ReadAsFreshUser(const std::string& home, Read read) {
-  struct Saved {
-    std::vector<std::pair<const char*, std::optional<std::string>>> values;
-    ~Saved() {
-      for (const auto& [name, value] : values) {
-        if (value) {
-          setenv(name, value->c_str(), 1);
-        } else {
-          unsetenv(name);
-        }
-      }
-    }
-  } saved;
-  const auto save = [&](const char* name) {
-    const char* value = std::getenv(name);
-    saved.values.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-  };
-  save("HOME");
-  for (const char* name : kUserFolderVariables) {
-    save(name);
-    unsetenv(name);
-  }
+  const testing::EnvGuard saved({"HOME", "BREVORA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME",
+                                 "XDG_DATA_HOME", "XDG_RUNTIME_DIR"});
+  for (const char* name : testing::kUserFolderVariables) unsetenv(name);
   setenv("HOME", home.c_str(), 1);
   return read();
 }
@@ -414,13 +374,13 @@ TEST_F(FirstDay, AHotSyncBeforeTheFirstWindowSetsUpTheFolderTheWindowUses) {
   for (const std::vector<std::string>& conduit :
        {std::vector<std::string>{"Tabulyn", TABREL_LIBRARY, "tabrel", "Zeri"},
         std::vector<std::string>{"Scrivane", SCRIV_LIBRARY, "scriv", "Scrv"}}) {
-    const Outcome registered =
-        RunToEnd("env", AsFreshUser(home, HOTSYNC_PROGRAM,
-                                    {"register", "--name", conduit[0], "--library", conduit[1],
-                                     "--directory", conduit[2], "--creator", conduit[3]}));
+    const Outcome registered = testing::RunProgram(
+        "env", AsFreshUser(home, HOTSYNC_PROGRAM,
+                           {"register", "--name", conduit[0], "--library", conduit[1],
+                            "--directory", conduit[2], "--creator", conduit[3]}));
     ASSERT_EQ(registered.status, 0) << registered.err;
   }
-  const Outcome sync = RunToEnd(
+  const Outcome sync = testing::RunProgram(
       "env", AsFreshUser(home, HOTSYNC_PROGRAM, {"sync", "--device", device_, "--user", "Fresh"}));
   ASSERT_EQ(sync.status, 0) << sync.err;
   EXPECT_EQ(FileText(data / "hotsync/users.txt"), "1\tFresh\tFresh\n");

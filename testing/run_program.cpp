@@ -31,6 +31,13 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   return result;
 }
 
+std::vector<std::string> AsFreshUser(const std::string& home) {
+  std::vector<std::string> line;
+  for (const char* name : kUserFolderVariables) line.insert(line.end(), {"-u", name});
+  line.push_back("HOME=" + home);
+  return line;
+}
+
 ProgramResult RunWithoutDisplay(const std::string& program, const std::vector<std::string>& args,
                                 const std::string& home) {
   std::vector<std::string> line = {"-u", "DISPLAY",        "-u", "WAYLAND_DISPLAY",

@@ -22,6 +22,15 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
 ProgramResult RunWithoutDisplay(const std::string& program, const std::vector<std::string>& args,
                                 const std::string& home = {});
 
+// The variables that place a user's folders elsewhere than in $HOME.
+inline constexpr const char* kUserFolderVariables[] = {
+    "BREVORA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"};
+
+// The arguments of `env` that run a program as a user of a fresh machine
+// whose home is `home`: none of kUserFolderVariables set. The program and
+// its arguments follow them (RunProgram("env", ...)).
+std::vector<std::string> AsFreshUser(const std::string& home);
+
 // The bytes of the file `path`; empty when it can't be read.
 std::string FileText(const std::string& path);
 

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "testing/env_guard.h"
+
 namespace brevora::testing {
 
 std::string TempHome() {
@@ -32,11 +34,7 @@ void InCopyOfHome(const std::string& name,
   const std::string home = TempHome();
   const std::string copy = MakeTempDir(name);
   std::filesystem::copy(home + "/registry", copy + "/registry");
-  struct HomeBack {
-    const std::string& home;
-    ~HomeBack() { setenv("BREVORA_HOME", home.c_str(), 1); }
-  } back{home};
-  setenv("BREVORA_HOME", copy.c_str(), 1);
+  const EnvGuard back("BREVORA_HOME", copy);
   use(copy);
 }
 

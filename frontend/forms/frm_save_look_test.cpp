@@ -46,6 +46,7 @@
 #include "platform/text/case.h"
 #include "sheet/workbook.h"
 #include "slides/dialog/frm_slidr_options.h"
+#include "testing/env_guard.h"
 #include "testing/screenshot.h"
 
 namespace brevora::frontend::forms {
@@ -213,32 +214,12 @@ TEST_F(MainWindowLook, MenusAndTheBannerOpenTheirPages) {
   EXPECT_TRUE(messages_->shown().empty());
 }
 
-// Sets an environment variable for a scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 // With no browser on the path (no xdg-open to run) each page says that it
 // could not be opened and names its address, so that the user can open it.
 TEST_F(MainWindowLook, APageNoBrowserCanOpenIsNamedInAMessage) {
   services::ScopedService<services::WebBrowser> system(services::InstallWebBrowser, nullptr);
-  const ScopedEnv display("DISPLAY", ":99");
-  const ScopedEnv path("PATH", testing::MakeTempDir("no-browser"));
+  const testing::EnvGuard display("DISPLAY", ":99");
+  const testing::EnvGuard path("PATH", testing::MakeTempDir("no-browser"));
   SaveForm& form = OpenMainWindow();
   frmSave& w = form.window();
   const std::pair<QAction*, const char*> pages[] = {{w.mnuSupport, kSupportPage},

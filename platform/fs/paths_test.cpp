@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/error/error.h"
+#include "testing/env_guard.h"
 #include "testing/temp_home.h"
 
 namespace brevora::fs {
@@ -127,27 +128,7 @@ TEST(Paths, NativeAndSystemForms) {
   }
 }
 
-// Saves and restores the environment variables a case changes.
-class EnvGuard {
- public:
-  explicit EnvGuard(std::initializer_list<const char*> names) {
-    for (const char* n : names) {
-      const char* v = std::getenv(n);
-      saved_.push_back({n, v ? std::optional<std::string>(v) : std::nullopt});
-    }
-  }
-  ~EnvGuard() {
-    for (auto& [n, v] : saved_) {
-      if (v)
-        setenv(n, v->c_str(), 1);
-      else
-        unsetenv(n);
-    }
-  }
-
- private:
-  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
-};
+using testing::EnvGuard;
 
 TEST(Paths, RootsFollowTheEnvironmentOnEveryCall) {
   EnvGuard env({"BREVORA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR",
