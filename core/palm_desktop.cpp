@@ -181,6 +181,9 @@ void PalmDesktop::LoadUsers() {
   auto users = MakeRef<UserCollection>();  // the list is replaced only when read whole
   try {
     const int16_t count = UmGetUserCount();
+    // Every user's folder lies in the one root folder.
+    const std::string root = fs::WithSeparator(fs::WithSlashes(
+        ReadUserFolder([](char* b, int16_t* n) { return UmGetRootDirectory(b, n); }).value_or("")));
     for (int16_t index = 0; index < count; ++index) {
       int32_t id = 0;
       UmGetUserID(index, &id);
@@ -191,8 +194,6 @@ void PalmDesktop::LoadUsers() {
                    "One of the user names could not be read.  Please check your user configuration "
                    "using Palm desktop.");
       }
-      const std::string root =
-          ReadUserFolder([](char* b, int16_t* n) { return UmGetRootDirectory(b, n); }).value_or("");
       const std::string directory = TrimAtNull(ReadUserFolder([id](char* b, int16_t* n) {
                                                  return UmGetUserDirectory(id, b, n);
                                                }).value_or(""));
@@ -200,7 +201,7 @@ void PalmDesktop::LoadUsers() {
       auto user = MakeRef<DeviceUser>();
       user->SetUserName(*name);
       user->SetUID(id);
-      user->SetPath(fs::WithSeparator(fs::WithSlashes(root)) + directory);
+      user->SetPath(root + directory);
       user->SetUserType(DeviceUser::kPalmUser);
       users->Add(std::move(user));
     }

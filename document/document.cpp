@@ -159,7 +159,7 @@ bool Document::OpenFromDisk(std::string_view fileView, bool readDocument, bool u
     return true;
   } catch (...) {
     throw WrapAlways(CurrentError(), "Document.OpenFromDisk",
-                     "Could not open Document '" + fs::WithSlashes(fullPath_) + "'." + kCrLf +
+                     OpenMessage(fullPath_) + kCrLf +
                          "Possible corruption in document.  Please send this document to " +
                          kSupportAddress + " for evaluation." + kCrLf + "Error reported was:");
   }

@@ -24,7 +24,7 @@ void LogLeftOut(const std::string& folder, const std::vector<std::string>& names
     // The name is outside input: written as the lines write names, so that it
     // brings no control character and looks like no other name.
     services::WriteToEventLog("Brevora - the name '" + text::Utf8ToCpEscaped(name) + "' in '" +
-                              text::CpEscaped(fs::WithSlashes(folder)) +
+                              fs::ShownPath(folder) +
                               "' can't be held in this code page; it is not listed.");
   }
 }

@@ -10,6 +10,7 @@
 #include "core/registry_helpers.h"
 #include "core/session.h"
 #include "core/user_manager.h"
+#include "frontend/installed_products.h"
 #include "frontend/tabrel_pc.h"
 #include "hotsync/user_install.h"
 #include "platform/error/error.h"
@@ -57,14 +58,6 @@ class CurrentFolder {
  private:
   std::string path_;
 };
-
-bool ProductInstalled(const char* productKey) {
-  try {
-    return !core::GetRegistryString(productKey, "Version").empty();
-  } catch (...) {
-    return false;
-  }
-}
 
 }  // namespace
 
@@ -134,8 +127,8 @@ void TabrelPC::SetWarnThreshold(int32_t value) {
   core::SetRegistryWord(S().RegistryKey(), kCellWarn, std::to_string(value));
 }
 
-bool TabrelPC::InstalledTabulyn() const { return ProductInstalled("Software\\Orvanex\\Tabulyn"); }
-bool TabrelPC::InstalledScrivane() const { return ProductInstalled("Software\\Orvanex\\Scrivane"); }
-bool TabrelPC::InstalledSlidora() const { return ProductInstalled("Software\\Orvanex\\Slidora"); }
+bool TabrelPC::InstalledTabulyn() const { return ProductInstalled("Tabulyn"); }
+bool TabrelPC::InstalledScrivane() const { return ProductInstalled("Scrivane"); }
+bool TabrelPC::InstalledSlidora() const { return ProductInstalled("Slidora"); }
 
 }  // namespace brevora::frontend

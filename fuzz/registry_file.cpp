@@ -62,10 +62,10 @@ bool HiveFileExists(Hive hive) {
 void CheckQueries(const KeyNode& tree, const KeyNode& node, std::vector<std::string>& path) {
   std::string key;
   for (const std::string& part : path) key += part + "\\";
+  // The key a lookup by these names finds (names are compared without case).
+  const KeyNode* found = registry::FindKey(tree, path);
   for (const auto& entry : node.values) {
     const std::string& name = entry.first;
-    // The value a lookup by these names finds (names are compared without case).
-    const KeyNode* found = registry::FindKey(tree, path);
     const registry::Value* stored = found ? found->FindValue(name) : nullptr;
     std::optional<registry::Value> read;
     Must("querying a value that was read",

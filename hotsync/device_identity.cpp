@@ -94,6 +94,7 @@ std::optional<std::string> FormatIdentity(const DeviceIdentity& identity) {
 
 std::optional<DeviceIdentity> ReadIdentity(const std::string& folder,
                                            std::string* userNameProblem) {
+  if (userNameProblem) userNameProblem->clear();
   const std::string path = folder + "/" + kIdentityFileName;
   fs::UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   if (!fd) return std::nullopt;

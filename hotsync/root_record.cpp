@@ -17,12 +17,19 @@ constexpr const char* kPathValue = "Path";
 
 }  // namespace
 
+std::string RootRecordKey() {
+  for (const char* key : kPilotDesktopKeys) {
+    if (registry::KeyExists(Hive::CurrentUser, key)) return std::string(key) + "\\Core";
+  }
+  return kRootRecordKey;
+}
+
 std::string OwnRootDirectory() { return fs::JoinPath(fs::DataDir(), "hotsync"); }
 
 std::string EarlierHostRootDirectory() { return fs::JoinPath(fs::StateDir(), "HotSync"); }
 
 void RecordRootDirectory(const std::string& root) {
-  registry::SetValue(Hive::CurrentUser, kRootRecordKey, kPathValue, registry::FolderValue(root));
+  registry::SetValue(Hive::CurrentUser, RootRecordKey(), kPathValue, registry::FolderValue(root));
 }
 
 std::string SetUpRootDirectory() {
@@ -36,7 +43,8 @@ std::string SetUpRootDirectory() {
 }
 
 void UpdateRecordedRootDirectory() {
-  const auto value = registry::QueryValue(Hive::CurrentUser, kRootRecordKey, kPathValue);
+  const std::string key = RootRecordKey();
+  const auto value = registry::QueryValue(Hive::CurrentUser, key, kPathValue);
   if (!value || value->type != registry::ValueType::String) return;
   for (const std::string& own : {OwnRootDirectory(), EarlierHostRootDirectory()}) {
     if (value->text != own) continue;
@@ -44,7 +52,7 @@ void UpdateRecordedRootDirectory() {
     if (followed == *value) return;
     try {
       // Only the value looked at: one that another process wrote since stays.
-      registry::ReplaceValue(Hive::CurrentUser, kRootRecordKey, kPathValue, *value, followed);
+      registry::ReplaceValue(Hive::CurrentUser, key, kPathValue, *value, followed);
     } catch (const AutomationError&) {
       // A registry that can't be written keeps the plain value, which names
       // the same folder while the data folder stays where it is.

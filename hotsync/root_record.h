@@ -8,7 +8,15 @@
 
 namespace brevora::hotsync {
 
+// The Pilot Desktop keys, in the order the desktop looks for them: the first
+// that exists holds the record (under "Core"); Palm Computing's when none does.
+inline constexpr const char* kPilotDesktopKeys[] = {"Software\\U.S. Robotics\\Pilot Desktop",
+                                                    "Software\\Palm Computing\\Pilot Desktop"};
 inline constexpr const char* kRootRecordKey = "Software\\Palm Computing\\Pilot Desktop\\Core";
+
+// The key of the record, as above: it is read (RootDirectory) and written
+// under the same one.
+std::string RootRecordKey();
 
 // The folder the desktop sets up by itself when none is recorded,
 // "<data>/hotsync": the first run's, with the example user, and the HotSync

@@ -83,6 +83,20 @@ TEST(RootRecord, AnEarlierBuildsPlainDefaultIsRecordedAgainAndNothingElse) {
   }
 }
 
+// The record is written under the key it is read from: the first Pilot
+// Desktop key that exists, an older desktop's among them.
+TEST(RootRecord, IsSetUpUnderTheKeyItIsReadFrom) {
+  registry::ImportRegedit(
+      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\U.S. Robotics\\Pilot Desktop]\n");
+  EXPECT_EQ(RootRecordKey(), "Software\\U.S. Robotics\\Pilot Desktop\\Core");
+  EXPECT_EQ(RootDirectory(), std::nullopt);
+  const std::string root = SetUpRootDirectory();
+  EXPECT_EQ(root, OwnRootDirectory());
+  EXPECT_EQ(RootDirectory(), root);
+  EXPECT_TRUE(std::filesystem::is_directory(fs::NativePath(root)));
+  EXPECT_EQ(Recorded(), std::nullopt);  // nothing under the key no one reads
+}
+
 // A registry that can't be written (its lock a folder): the plain value stays
 // and is used, and the start goes on.
 TEST(RootRecord, AnEarlierBuildsPlainDefaultStaysWhereTheRegistryCantBeWritten) {

@@ -3,6 +3,7 @@
 #include <climits>
 #include <unordered_set>
 
+#include "hotsync/root_record.h"
 #include "platform/error/error.h"
 #include "platform/error/runtime_errors.h"
 #include "platform/fs/atomic_file.h"
@@ -17,10 +18,6 @@ namespace brevora::hotsync {
 namespace {
 
 using registry::Hive;
-
-// The Pilot Desktop keys, in the order the desktop looks for them.
-constexpr const char* kPilotDesktopRoots[] = {"Software\\U.S. Robotics\\Pilot Desktop",
-                                              "Software\\Palm Computing\\Pilot Desktop"};
 
 // One line split at TAB into exactly three fields; false otherwise.
 bool SplitFields(std::string_view line, std::string_view (&fields)[3]) {
@@ -83,16 +80,11 @@ bool IsHotSyncFolderEntry(std::string_view name) {
 }
 
 std::optional<std::string> RootDirectory() {
-  for (const char* root : kPilotDesktopRoots) {
-    if (!registry::KeyExists(Hive::CurrentUser, root)) continue;
-    const auto value =
-        registry::QueryValue(Hive::CurrentUser, std::string(root) + "\\Core", "Path");
-    const bool isText = value && (value->type == registry::ValueType::String ||
-                                  value->type == registry::ValueType::ExpandString);
-    if (!isText || value->text.empty()) return std::nullopt;
-    return value->text;
-  }
-  return std::nullopt;
+  const auto value = registry::QueryValue(Hive::CurrentUser, RootRecordKey(), "Path");
+  const bool isText = value && (value->type == registry::ValueType::String ||
+                                value->type == registry::ValueType::ExpandString);
+  if (!isText || value->text.empty()) return std::nullopt;
+  return value->text;
 }
 
 std::vector<PalmUser> ParseUserList(std::string_view fileText) {

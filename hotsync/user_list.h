@@ -36,8 +36,9 @@ struct PalmUser {
 // temporary files of its writes. A user's folder is never one of them.
 bool IsHotSyncFolderEntry(std::string_view name);
 
-// The HotSync root folder from the registry (as stored, code page); nullopt when
-// no Pilot Desktop key or no "Path" value exists, or the value is empty.
+// The HotSync root folder from the registry (as stored, code page), under
+// RootRecordKey (root_record.h); nullopt when no "Path" value exists there, or
+// the value is empty.
 std::optional<std::string> RootDirectory();
 
 // Parses the text of a users file.

@@ -21,8 +21,6 @@ namespace {
 const ClassRegistration registration(Workbook::kProgId, Workbook::kClsid,
                                      [] { return Ref<Dispatch>(MakeRef<Workbook>()); });
 
-constexpr const char* kLineBreak = "\r\n";
-
 // An optional argument: Missing gives the default.
 std::string OptionalText(const Variant& v) { return v.IsMissing() ? std::string() : CStr(v); }
 bool OptionalFlag(const Variant& v, bool byDefault) { return v.IsMissing() ? byDefault : CBool(v); }
@@ -278,14 +276,9 @@ bool Workbook::OpenFromPDB(std::string_view fileView) {
 }
 
 void Workbook::WriteToPDB(std::string_view file) {
-  try {
-    WriteWorkbookDatabase(model_, file);
-  } catch (...) {
-    const AutomationError e = CurrentError();
-    throw AutomationError(kWrapError, "Workbook.WriteToPDB",
-                          "Could not save workbook '" + fs::WithSlashes(fullPath_) + "'." +
-                              kLineBreak + e.description());
-  }
+  RunWrappedAlways("Workbook.WriteToPDB",
+                   "Could not save workbook '" + fs::WithSlashes(fullPath_) + "'.",
+                   [&] { WriteWorkbookDatabase(model_, file); });
 }
 
 void Workbook::WriteToZazerDB(const Variant& zazerDB) {

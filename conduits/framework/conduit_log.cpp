@@ -9,9 +9,7 @@ namespace brevora::conduit {
 
 std::string LoggedName(std::string_view name) { return text::CpEscaped(name); }
 
-std::string LoggedPath(std::string_view systemPath) {
-  return text::Utf8ToCpEscaped(fs::NativePath(systemPath));
-}
+std::string LoggedPath(std::string_view systemPath) { return fs::ShownPath(systemPath); }
 
 void LogHotSync(const Product& product, std::string_view text) {
   const std::string line = product.name + " - " + std::string(text);

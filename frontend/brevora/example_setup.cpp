@@ -27,8 +27,6 @@ namespace {
 
 using registry::Hive;
 
-constexpr const char* kPalmKeys[] = {"Software\\U.S. Robotics\\Pilot Desktop",
-                                     "Software\\Palm Computing\\Pilot Desktop"};
 constexpr const char* kPhoneSuiteKey = "Software\\Nokia";
 constexpr const char* kUserFolder = "Example";
 
@@ -178,7 +176,7 @@ void MakeExampleFolder(const std::string& data, const std::string& root) {
 }  // namespace
 
 bool NeedsExample() {
-  for (const char* key : kPalmKeys) {
+  for (const char* key : hotsync::kPilotDesktopKeys) {
     if (registry::KeyExists(Hive::CurrentUser, key)) return false;
   }
   return !registry::KeyExists(Hive::CurrentUser, kPhoneSuiteKey);

@@ -1,5 +1,5 @@
 // brevora: the desktop program. It opens the stand-alone window of the
-// application object ("TabulynPC.TabrelPC", DoOpenStandAloneEX) with its
+// application object ("TabulynPC.TabrelPC", OpenStandAlone) with its
 // arguments as the command text (a file to import, the server switch) and
 // runs until that window is closed. A first run on a desktop without Palm
 // Desktop or the phone suite installs an example set-up first. Every start
@@ -18,8 +18,9 @@
 // shown in a message box and on stderr), when a file to import was not
 // imported because another window was brought to the front instead, or
 // because its name has characters the code page can't hold (each said in a
-// message box), when the window's picture could not be taken, or when the
-// first run failed;
+// message box), when the window's picture could not be taken, when the
+// first run failed, or when a folder for the user's files can't be used
+// (fs::UserFoldersProblem, said on stderr before anything is made);
 // 2 for a refused command line or when there is no display to show it on.
 //
 // BREVORA_SNAPSHOT=<file.png> saves a picture of the window to that file once

@@ -1,17 +1,20 @@
 #include "frontend/brevora/suite_products.h"
 
-#include "core/registry_helpers.h"
+#include "frontend/installed_products.h"
 #include "platform/error/error.h"
 #include "platform/text/codepage.h"
 
 namespace brevora::frontend::program {
+namespace {
+
+constexpr const char* kSuiteProducts[] = {"Tabulyn", "Scrivane", "Slidora"};
+
+}  // namespace
 
 std::string RecordSuiteProducts() {
   try {
     for (const char* product : kSuiteProducts) {
-      const std::string key = std::string("Software\\Orvanex\\") + product;
-      if (!core::GetRegistryString(key, "Version").empty()) continue;
-      core::SetRegistryString(key, "Version", Variant(std::string("1.0")));
+      if (!ProductInstalled(product)) RecordProductInstalled(product);
     }
   } catch (...) {
     return text::CpToUtf8(CurrentError().description());

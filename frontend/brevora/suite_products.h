@@ -1,14 +1,12 @@
 #pragma once
-// The suite's three products as the window finds them installed: a "Version"
-// under "Software\Orvanex\<product>". An installer recorded them; here every
+// The suite's three products as the window finds them installed
+// (frontend/installed_products.h). An installer recorded them; here every
 // start of the program does, so that the window's three file modes work
 // whichever program of the suite ran first (a HotSync that set up the HotSync
 // folder before the first window, say).
 #include <string>
 
 namespace brevora::frontend::program {
-
-inline constexpr const char* kSuiteProducts[] = {"Tabulyn", "Scrivane", "Slidora"};
 
 // Records each product that is not installed (no "Version", or an empty one)
 // as installed, version "1.0"; one that is installed is left as it is. "" when

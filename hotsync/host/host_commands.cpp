@@ -36,7 +36,7 @@ struct Failure {
 };
 
 // A line on stderr never holds a control byte but its end, whatever a reason
-// brings (an error's description, say): the log file's last guard.
+// brings (an error's description, say): the guard the log file has too.
 std::string Shown(const std::string& cp) {
   return text::CpToUtf8(text::CpControlsEscaped(cp, false));
 }
@@ -121,15 +121,12 @@ bool IsFastSynchronize(int32_t type) {
   }
 }
 
-// The HotSync folder: the registry's, else the one HotSyncRoot sets up.
+// The HotSync folder: the registry's, else the one SetUpRootDirectory sets
+// up (the data folder's, which the first window would have set up).
 std::string HotSyncRootPath() {
   if (auto root = RootDirectory()) return *root;
   return OwnRootDirectory();
 }
-
-// The HotSync folder, set up (and recorded in the registry) when there is
-// none: the data folder's, which the first window would have set up.
-std::string HotSyncRoot() { return SetUpRootDirectory(); }
 
 // The recorded HotSync folder, before a command uses it: the folders the
 // desktop set up by itself, as earlier builds recorded them, are recorded
@@ -140,8 +137,7 @@ void CheckRecordedRoot() {
   UpdateRecordedRootDirectory();
   const auto root = RootDirectory();
   if (!root || fs::FolderExists(*root)) return;
-  throw Failure{"The HotSync folder '" + text::CpEscaped(fs::WithSlashes(*root)) +
-                "' is not present."};
+  throw Failure{"The HotSync folder '" + fs::ShownPath(*root) + "' is not present."};
 }
 
 std::optional<PalmUser> UserNamed(const std::vector<PalmUser>& users, const std::string& name) {
@@ -177,23 +173,17 @@ PalmUser AddNewUser(const std::vector<PalmUser>& users, const std::string& name,
     return text::EqualsNoCase(u.directory, name);
   });
   user.directory = name;
-  if (IsHotSyncFolderEntry(name))
-    throw Failure{UserListProblem(user, root) + " Nothing was synchronized."};
-  if (!nameFree || !UserListProblem(user, root).empty())
+  if (!IsHotSyncFolderEntry(name) && (!nameFree || !UserListProblem(user, root).empty()))
     user.directory = "User" + std::to_string(user.id);
   if (const std::string problem = UserListProblem(user, root); !problem.empty())
     throw Failure{problem + " Nothing was synchronized."};
-  HotSyncRoot();
+  SetUpRootDirectory();
   AddUser(user);
   return user;
 }
 
 // The handheld's user: named by --user or by the identity, added when new.
-// An identity that names a user this desktop can't take (`identityProblem`
-// says why) refuses the run, whatever --user says: the handheld has its user.
-PalmUser HandheldUser(const SyncOptions& options, const std::optional<DeviceIdentity>& identity,
-                      const std::string& identityProblem) {
-  if (!identityProblem.empty()) throw Failure{identityProblem + " Nothing was synchronized."};
+PalmUser HandheldUser(const SyncOptions& options, const std::optional<DeviceIdentity>& identity) {
   const std::vector<PalmUser> users = ReadUsers();
   if (!options.user.empty()) {
     if (identity && !text::EqualsNoCase(identity->userName, options.user)) {
@@ -215,9 +205,8 @@ PalmUser HandheldUser(const SyncOptions& options, const std::optional<DeviceIden
 // The handheld's user, refused when the identity could not hold it: every user
 // the list takes fits the identity; one put in the list by hand may not, and
 // is refused before anything runs for it.
-PalmUser SyncedUser(const SyncOptions& options, const std::optional<DeviceIdentity>& identity,
-                    const std::string& identityProblem) {
-  const PalmUser user = HandheldUser(options, identity, identityProblem);
+PalmUser SyncedUser(const SyncOptions& options, const std::optional<DeviceIdentity>& identity) {
+  const PalmUser user = HandheldUser(options, identity);
   static_assert(kMaxUserNameLength <= kMaxIdentityUserName);
   if (!FormatIdentity({user.name, user.id, {}})) {
     throw Failure{
@@ -230,7 +219,7 @@ PalmUser SyncedUser(const SyncOptions& options, const std::optional<DeviceIdenti
 // The user's folder in the HotSync folder, made when missing; what killed runs
 // left in the HotSync folder is removed first.
 std::string MakeUserFolder(const PalmUser& user) {
-  const std::string root = HotSyncRoot();
+  const std::string root = SetUpRootDirectory();
   fs::RemoveAbandonedTemporaries(root,
                                  [](std::string_view target) { return target == kUsersFileName; });
   const std::string userFolder = fs::JoinPath(root, user.directory);
@@ -325,9 +314,8 @@ void RunConduit(ConduitsRun& run, const ConduitRegistration& conduit) {
   const std::string folder = fs::JoinPath(run.userFolder, conduit.directory) + "/";
   if (!library || folder.size() >= kConduitPathSize) {
     SkipConduit(run, conduit, action, alternate,
-                library
-                    ? "its folder's path is too long: " + text::CpEscaped(fs::WithSlashes(folder))
-                    : "it could not be loaded: " + text::Utf8ToCpEscaped(error));
+                library ? "its folder's path is too long: " + fs::ShownPath(folder)
+                        : "it could not be loaded: " + text::Utf8ToCpEscaped(error));
     return;
   }
   const int32_t type = SyncTypeFor(action, alternate);
@@ -401,7 +389,10 @@ int Sync(const SyncOptions& options, std::FILE* err) {
     session.RemoveLeftovers();
     std::string identityProblem;
     const std::optional<DeviceIdentity> identity = ReadIdentity(options.device, &identityProblem);
-    const PalmUser user = SyncedUser(options, identity, identityProblem);
+    // An identity that names a user this desktop can't take refuses the run,
+    // whatever --user says: the handheld has its user.
+    if (!identityProblem.empty()) throw Failure{identityProblem + " Nothing was synchronized."};
+    const PalmUser user = SyncedUser(options, identity);
     const std::string userFolder = MakeUserFolder(user);
     // And one at a time of this user's desktop folders (another handheld of
     // the same user syncs them too).
@@ -434,7 +425,7 @@ int Sync(const SyncOptions& options, std::FILE* err) {
     // above.
     if (conduitFailed) {
       std::fprintf(err, "hotsync: a conduit failed; %s says which and why\n",
-                   Shown(text::CpEscaped(fs::WithSlashes(logPath))).c_str());
+                   text::CpToUtf8(fs::ShownPath(logPath)).c_str());
       return kConduitFailedStatus;
     }
     return hostFailed ? 1 : 0;
@@ -482,7 +473,8 @@ int Configure(const std::string& userName, const std::string& conduitName, std::
     } else if (library->configureConduit) {
       SyncPreference request{};
       const std::string folder =
-          fs::JoinPath(fs::JoinPath(HotSyncRoot(), user->directory), conduit->directory) + "/";
+          fs::JoinPath(fs::JoinPath(SetUpRootDirectory(), user->directory), conduit->directory) +
+          "/";
       CopyText(folder, request.path, sizeof request.path);
       CopyText(std::string(kHotSyncKey) + "\\Conduits\\" + conduit->name, request.registryPath,
                sizeof request.registryPath);

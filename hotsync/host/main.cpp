@@ -91,6 +91,15 @@ void InstallDialog(const host::ConfigureRequest& request) {
   }
 }
 
+// Folders the system can't use are refused before a command makes anything
+// in them: false, said on stderr.
+bool FoldersUsable() {
+  const std::string problem = brevora::fs::UserFoldersProblem(true);
+  if (problem.empty()) return true;
+  std::fprintf(stderr, "hotsync: %s\n", brevora::text::CpToUtf8(problem).c_str());
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,25 +115,13 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "hotsync: %s\n", line.problem.c_str());
       return 1;
     case Kind::kSync:
+      return FoldersUsable() ? host::Sync(line.sync, stderr) : 1;
     case Kind::kConfigure:
-    case Kind::kRegister:
-      break;
-  }
-  // Folders the system can't use are refused before anything is made in them.
-  if (const std::string problem = brevora::fs::UserFoldersProblem(true); !problem.empty()) {
-    std::fprintf(stderr, "hotsync: %s\n", brevora::text::CpToUtf8(problem).c_str());
-    return 1;
-  }
-  switch (line.kind) {
-    case Kind::kSync:
-      return host::Sync(line.sync, stderr);
-    case Kind::kConfigure:
+      if (!FoldersUsable()) return 1;
       InstallDialog(line.configure);
       return host::Configure(line.configure.user, line.configure.conduit, stdout, stderr);
     case Kind::kRegister:
-      return host::Register(line.conduit, stdout, stderr);
-    default:
-      break;
+      return FoldersUsable() ? host::Register(line.conduit, stdout, stderr) : 1;
   }
   return Usage("");
 }

@@ -64,7 +64,7 @@ void RaiseTempFolderErrno(int err, std::string_view folder) {
   const int32_t number = NumberOf(err, /*missingIsPath=*/true);
   if (!FolderAtFault(err)) RaiseFileError(number);
   RaiseError(number, "",
-             "The temporary folder '" + WithSlashes(folder) +
+             "The temporary folder '" + ShownPath(folder) +
                  "' can't be used: " + RuntimeErrorText(number));
 }
 

@@ -92,6 +92,12 @@ std::string UserRoot(const char* xdgVariable, const char* homeFallback) {
   return SystemPath(source.folder);
 }
 
+// Whether the runtime root is $XDG_RUNTIME_DIR's: it has no default, and
+// without it the state folder holds a "run" folder.
+bool RuntimeFromXdg() {
+  return Env("BREVORA_HOME").empty() && Env("XDG_RUNTIME_DIR").starts_with('/');
+}
+
 // The per-user roots that default to a folder in $HOME: their XDG variable
 // and that folder.
 constexpr std::pair<const char*, const char*> kConfigRoot{"XDG_CONFIG_HOME", "/.config"};
@@ -187,6 +193,8 @@ std::string WithSlashes(std::string_view path) {
   return result;
 }
 
+std::string ShownPath(std::string_view path) { return text::CpEscaped(WithSlashes(path)); }
+
 bool IsPlainName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
   return std::none_of(name.begin(), name.end(), IsSeparator) && !text::HoldsControlCharacter(name);
@@ -197,8 +205,7 @@ std::string StateDir() { return UserRoot(kStateRoot.first, kStateRoot.second); }
 std::string DataDir() { return UserRoot(kDataRoot.first, kDataRoot.second); }
 
 std::string RuntimeDir() {
-  // XDG_RUNTIME_DIR has no default; without it the state folder holds a "run" folder.
-  if (Env("BREVORA_HOME").empty() && Env("XDG_RUNTIME_DIR").starts_with('/')) {
+  if (RuntimeFromXdg()) {
     return UserRoot("XDG_RUNTIME_DIR", "");
   }
   const std::string run = StateDir() + "/run";
@@ -212,7 +219,7 @@ std::string UserFoldersProblem(bool withTempFolder) {
     for (const auto& [variable, fallback] : {kConfigRoot, kStateRoot, kDataRoot}) {
       sources.push_back(UserRootSource(variable, fallback));
     }
-    if (Env("BREVORA_HOME").empty() && Env("XDG_RUNTIME_DIR").starts_with('/')) {
+    if (RuntimeFromXdg()) {
       sources.push_back(UserRootSource("XDG_RUNTIME_DIR", ""));
     }
   } catch (const AutomationError&) {

@@ -25,6 +25,10 @@ std::string WithSeparator(std::string_view folder);
 // value or property file written with '\', a user's typing) is handed on. Only
 // the separators change, so the path names the same file.
 std::string WithSlashes(std::string_view path);
+// A system path as a line a person reads shows it (a message, the HotSync
+// log, stderr): with '/' and escaped as names are (text::CpEscaped), so that
+// no control character breaks the line.
+std::string ShownPath(std::string_view path);
 bool IsSeparator(char c);
 // The same pieces as the desktop front end takes them apart: on the whole text,
 // and the whole text when the mark is missing (a name without a full stop is
