@@ -62,6 +62,14 @@ void WriteAll(int fd, const void* data, size_t size) {
   }
 }
 
+// Whether `name` in `folder` is the file open as `fd`.
+bool NamedBy(int fd, int folder, const std::string& name) {
+  struct stat open {
+  }, named{};
+  return fstat(fd, &open) == 0 && fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 }  // namespace
 
 AtomicFile::AtomicFile(std::string_view path, const AtomicOptions& options)
@@ -97,6 +105,10 @@ void AtomicFile::Create(const std::string& folderPath) {
     // it is left to the cleaner and another name taken. A file system without
     // locks leaves the file unlocked (it is then only ever removed by its writer).
     if (LockExclusive(fd.get(), LockWait::kTry) == EWOULDBLOCK) continue;
+    // The cleaner may have removed it and let go already: the lock is then on
+    // a file that no name holds, and another name is taken too. Once locked,
+    // the name stays the writer's (a cleaner removes only what it locked).
+    if (!NamedBy(fd.get(), folder_, temp)) continue;
     if (replacing) {
       // The replacement keeps the original's permissions (and owner, where allowed)
       // from the start, so its data is never more exposed than the original's.

@@ -7,15 +7,18 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/error/error.h"
 #include "platform/fs/unique_fd.h"
 #include "testing/caught_error.h"
 #include "testing/temp_home.h"
@@ -102,6 +105,36 @@ TEST(AtomicFile, EachWritersOptionsHold) {
     EXPECT_EQ(testing::FolderEntries(dir), std::vector<std::string>{"Plan.pdb"});
   }
   umask(oldMask);
+}
+
+// Writers and sweeps of their folder at once: a sweep that finds a writer's
+// new file before the writer has locked it removes it, and the writer takes
+// another name instead of writing into a file that no name holds. Every
+// write lands.
+TEST(AtomicFile, EveryWriteLandsWhileSweepsRun) {
+  const std::string dir = testing::MakeTempDir("swept");
+  std::atomic<bool> done{false};
+  std::vector<std::thread> sweepers;
+  for (int i = 0; i < 3; ++i) {
+    sweepers.emplace_back([&] {
+      while (!done) RemoveAbandonedTemporaries(dir, [](std::string_view) { return true; });
+    });
+  }
+  int failed = 0;
+  constexpr int kWrites = 6000;
+  for (int i = 0; i < kWrites; ++i) {
+    try {
+      AtomicFile file(dir + "/Plan.tbr", {.durability = Durability::kNone});
+      file.Write(std::to_string(i));
+      file.Commit();
+    } catch (const AutomationError&) {
+      ++failed;
+    }
+  }
+  done = true;
+  for (std::thread& t : sweepers) t.join();
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(Get(dir + "/Plan.tbr"), std::to_string(kWrites - 1));
 }
 
 }  // namespace
