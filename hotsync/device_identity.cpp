@@ -22,15 +22,13 @@ bool IsUserName(std::string_view cp) {
   return !cp.empty() && cp.size() <= kMaxIdentityUserName && !text::HoldsControlCharacter(cp);
 }
 
-// Why the user line's `value` (UTF-8 as stored), which IsUserName refuses,
-// names a user this desktop can't take: the name as the log writes names,
+// Why the user line's `value` (UTF-8 as stored, not empty), which IsUserName
+// refuses, names a user this desktop can't take: the name as the log writes names,
 // then the sentence the user list gives for it, or the code page's. (The list
 // takes no name that the identity refuses, so it has a sentence for each.)
 std::string UserNameRefusal(std::string_view value) {
   static_assert(kMaxUserNameLength <= kMaxIdentityUserName);
-  const std::string whose = value.empty()
-                                ? "This handheld's user has no name. "
-                                : "This handheld belongs to " + text::Utf8ToCpEscaped(value) + ". ";
+  const std::string whose = "This handheld belongs to " + text::Utf8ToCpEscaped(value) + ". ";
   if (!text::IsValidUtf8(value))
     return whose + "A HotSync user's name can't hold bytes that are not UTF-8.";
   const auto name = text::Utf8ToCpExact(value);
@@ -74,7 +72,8 @@ std::optional<DeviceIdentity> ParseIdentity(std::string_view text, std::string* 
     identity.desktop = std::string(*value);
   }
   if (!nameTaken) {
-    if (userNameProblem) *userNameProblem = UserNameRefusal(userValue);
+    // An empty name is a handheld without a user, as one without an identity.
+    if (userNameProblem && !userValue.empty()) *userNameProblem = UserNameRefusal(userValue);
     return std::nullopt;
   }
   return identity;

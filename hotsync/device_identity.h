@@ -10,9 +10,9 @@
 //
 // ParseIdentity accepts exactly this form (lower-case hex) in at most
 // kMaxIdentitySize bytes and refuses anything else; a device whose identity is
-// missing or refused is a new one, but for an identity of this form whose user
-// name alone is refused: its user is one this desktop can't take, and the
-// reader says why.
+// missing or refused is a new one (so is one whose user name is empty), but
+// for an identity of this form whose user name alone is refused: its user is
+// one this desktop can't take, and the reader says why.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -34,9 +34,10 @@ struct DeviceIdentity {
 
 bool IsDesktopId(std::string_view text);
 // The identity of the file text `text`. When it is refused for its user name
-// alone (not UTF-8, a character the code page lacks, a control character,
-// empty or too long) and `userNameProblem` is given, that is set to why: the
-// name, written as the log writes names, and the fault, in sentences.
+// alone (not UTF-8, a character the code page lacks, a control character, or
+// too long; not when it is empty) and `userNameProblem` is given, that is set
+// to why: the name, written as the log writes names, and the fault, in
+// sentences.
 std::optional<DeviceIdentity> ParseIdentity(std::string_view text,
                                             std::string* userNameProblem = nullptr);
 // The file text of an identity whose fields follow the rules (else nullopt).

@@ -84,7 +84,8 @@ TEST(DeviceIdentity, AUserNameRefusedSaysWhy) {
       {"u\xC2\x9DZ", "This handheld belongs to u\\u009DZ. " + control},
       {"\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90",
        "This handheld belongs to \\u0081\\u008D\\u008F\\u0090. " + control},
-      {"", "This handheld's user has no name. A HotSync user needs a name."},
+      // No name: a handheld without a user, as one without an identity.
+      {"", ""},
       {std::string(64, 'a'), "This handheld belongs to " + std::string(64, 'a') +
                                  ". A HotSync user's name can have at most 50 characters; this "
                                  "one has 64."},

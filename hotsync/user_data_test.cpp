@@ -270,6 +270,43 @@ TEST(UserList, AddUserTakesOnlyWhatEveryReaderCanReadBack) {
             "The folder of Na\\\\me would be longer than a path can be.");
 }
 
+// A new user is added after every stored line, kept as it is; it takes the
+// id it asks for when that is free, else the highest + 1, and a folder named
+// after it when no user has that folder. A user of that name already listed,
+// in any case, is the one given back, and nothing is written.
+TEST(UserList, AddNewUserKeepsEveryLineAndChoosesAFreeIdAndFolder) {
+  const std::string folder = SeedRoot();
+  const std::string stored = "kept as it is\r\n4\tFirst\tShared\r\n2\tSecond\tSecond";
+  WriteUsersFile(folder, stored);
+  const struct {
+    std::string name;
+    std::optional<int32_t> wanted;
+    PalmUser user;
+    std::string line;  // "" when nothing is added
+  } cases[] = {
+      {"Third", 9, {9, "Third", "Third"}, "9\tThird\tThird\n"},
+      {"Fourth", 2, {10, "Fourth", "Fourth"}, "10\tFourth\tFourth\n"},
+      {"Shared", std::nullopt, {11, "Shared", "User11"}, "11\tShared\tUser11\n"},
+      {"sECOND", 30, {2, "Second", "Second"}, ""},
+  };
+  std::string expected = stored + "\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(AddNewUser(c.name, c.wanted), c.user);
+    expected += c.line;
+    EXPECT_EQ(ReadFile(folder + "/users.txt"), expected);
+  }
+  try {
+    AddNewUser("Tab\tName", std::nullopt);
+    ADD_FAILURE() << "a name the list can't take was added";
+  } catch (const AutomationError& e) {
+    EXPECT_EQ(e.number(), 5);
+    EXPECT_EQ(e.description(),
+              "A HotSync user's name can't hold a tab, a line break or another control character.");
+  }
+  EXPECT_EQ(ReadFile(folder + "/users.txt"), expected);
+}
+
 TEST(UserList, AddUserWithoutRootRaises76) {
   try {
     AddUser({1, "Name", "Dir"});

@@ -1,6 +1,8 @@
 #include "hotsync/user_list.h"
 
+#include <algorithm>
 #include <climits>
+#include <functional>
 #include <unordered_set>
 
 #include "hotsync/root_record.h"
@@ -8,6 +10,7 @@
 #include "platform/error/runtime_errors.h"
 #include "platform/fs/atomic_file.h"
 #include "platform/fs/files.h"
+#include "platform/fs/folder_lock.h"
 #include "platform/fs/paths.h"
 #include "platform/registry/registry.h"
 #include "platform/text/case.h"
@@ -68,6 +71,66 @@ std::string ReadFileText(const std::string& path) {
   } catch (const AutomationError&) {
     return {};
   }
+}
+
+// The list as stored; "" when there is none. A list that exists but can't be
+// read raises its file error: the other users must survive, so it is never
+// replaced by a list without them.
+std::string StoredList(const std::string& path) {
+  if (!fs::FileExists(path)) return {};
+  const std::vector<uint8_t> bytes = fs::ReadWholeFile(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+std::string ListLine(const PalmUser& user) {
+  return std::to_string(user.id) + "\t" + text::CpToUtf8(user.name) + "\t" +
+         text::CpToUtf8(user.directory) + "\n";
+}
+
+// Reads the stored list of `root` and writes back what `change` makes of it
+// (nothing when it gives nullopt), all under the root's lock.
+void ChangeList(const std::string& root,
+                const std::function<std::optional<std::string>(const std::string&)>& change) {
+  const fs::FolderLock lock(root);
+  const std::string path = UsersFilePath(root);
+  if (const std::optional<std::string> text = change(StoredList(path)))
+    fs::AtomicWrite(path, *text);
+}
+
+// The user of `users` named `name`, else the new user that the list of `root`
+// would add for it (`added` set), raising when it can't take one.
+PalmUser ListedOrNew(const std::vector<PalmUser>& users, const std::string& name,
+                     std::optional<int32_t> wantedId, const std::string& root,
+                     bool* added = nullptr) {
+  for (const PalmUser& u : users) {
+    if (text::EqualsNoCase(u.name, name)) return u;
+  }
+  const auto taken = [&](int32_t id) {
+    return std::any_of(users.begin(), users.end(), [&](const PalmUser& u) { return u.id == id; });
+  };
+  PalmUser user;
+  user.name = name;
+  if (wantedId && *wantedId >= 0 && !taken(*wantedId)) {
+    user.id = *wantedId;
+  } else {
+    int32_t highest = 0;
+    for (const PalmUser& u : users) highest = std::max(highest, u.id);
+    if (highest == INT32_MAX)
+      RaiseError(kInvalidProcedureCall, "AddNewUser", "No user id is left for a new user.");
+    user.id = highest + 1;
+  }
+  // A name that is one of the HotSync folder's own files keeps it, to be
+  // refused with the sentence that says so.
+  const bool folderFree = std::none_of(users.begin(), users.end(), [&](const PalmUser& u) {
+    return text::EqualsNoCase(u.directory, name);
+  });
+  user.directory = name;
+  if (!IsHotSyncFolderEntry(name) && (!folderFree || !UserListProblem(user, root).empty()))
+    user.directory = "User" + std::to_string(user.id);
+  if (const std::string problem = UserListProblem(user, root); !problem.empty())
+    RaiseError(kInvalidProcedureCall, "AddNewUser", problem);
+  if (added) *added = true;
+  return user;
 }
 
 }  // namespace
@@ -142,26 +205,38 @@ void AddUser(const PalmUser& user) {
   if (const std::string problem = UserListProblem(user, *root); !problem.empty()) {
     RaiseError(kInvalidProcedureCall, "AddUser", problem);
   }
-  const std::string path = UsersFilePath(*root);
-  // The other users must survive: a list that exists but can't be read fails
-  // the call rather than being replaced by a list of one.
-  std::string old;
-  if (fs::FileExists(path)) {
-    const std::vector<uint8_t> bytes = fs::ReadWholeFile(path);
-    old.assign(bytes.begin(), bytes.end());
-  }
-  // Keep every other line as it is stored; drop the lines of this id, however
-  // its digits are written ("007" is 7: the reader would keep the first).
-  std::string text;
-  text::LineReader lines(old, kStoredLines);
-  for (std::string_view line; lines.Next(line);) {
-    if (line.empty() || ParseId(line.substr(0, line.find('\t'))) == user.id) continue;
-    text.append(line);
-    text.push_back('\n');
-  }
-  text += std::to_string(user.id) + "\t" + text::CpToUtf8(user.name) + "\t" +
-          text::CpToUtf8(user.directory) + "\n";
-  fs::AtomicWrite(path, text);
+  ChangeList(*root, [&](const std::string& old) -> std::optional<std::string> {
+    // Keep every other line as it is stored; drop the lines of this id,
+    // however its digits are written ("007" is 7: the reader would keep the
+    // first).
+    std::string text;
+    text::LineReader lines(old, kStoredLines);
+    for (std::string_view line; lines.Next(line);) {
+      if (line.empty() || ParseId(line.substr(0, line.find('\t'))) == user.id) continue;
+      text.append(line);
+      text.push_back('\n');
+    }
+    return text + ListLine(user);
+  });
+}
+
+PalmUser AddNewUser(const std::string& name, std::optional<int32_t> wantedId) {
+  // A user the list can't take is refused before anything is made for it,
+  // by the list as it is now; the lock's step below decides.
+  const auto recorded = RootDirectory();
+  ListedOrNew(ReadUsers(), name, wantedId, recorded ? *recorded : OwnRootDirectory());
+  const std::string root = SetUpRootDirectory();
+  PalmUser user;
+  ChangeList(root, [&](const std::string& old) -> std::optional<std::string> {
+    bool added = false;
+    user = ListedOrNew(ParseUserList(old), name, wantedId, root, &added);
+    if (!added) return std::nullopt;
+    // Every stored line stays as it is: the new one goes after them.
+    std::string text = old;
+    if (!text.empty() && text.back() != '\n') text.push_back('\n');
+    return text + ListLine(user);
+  });
+  return user;
 }
 
 }  // namespace brevora::hotsync

@@ -63,11 +63,26 @@ std::string UserNameProblem(std::string_view name);
 // (PATH_MAX).
 std::string UserListProblem(const PalmUser& user, const std::string& root);
 
+// Every change of the list is one step under the lock of the HotSync root
+// folder (fs::FolderLock): the list is read, changed and written through a
+// temporary file + rename while no other writer can, so that users added by
+// several processes at once are all kept. A list that exists but can't be
+// read fails the change with its file error and is left as it is.
+
 // Adds (or, for an id already listed, replaces) a user in the root's
-// "users.txt", written through a temporary file + rename. Raises
-// AutomationError 5 with UserListProblem's sentence for a user the list can't
-// take, 76 "Path not found" when no root is configured, and the file error
-// when a list that exists can't be read (it is then left as it is).
+// "users.txt". Raises AutomationError 5 with UserListProblem's sentence for a
+// user the list can't take, 76 "Path not found" when no root is configured,
+// and the file errors.
 void AddUser(const PalmUser& user);
+
+// The listed user named `name` (code page, without regard to case), or a new
+// user of that name added to the list, chosen and written in one locked step
+// (above), in the HotSync root that SetUpRootDirectory gives (set up when
+// none is recorded). A new user takes `wantedId` when no listed user has it,
+// else the highest listed id + 1; its folder is named after it when the list
+// takes that name for a folder and no user has the folder, else "User<id>".
+// Raises AutomationError 5 with UserListProblem's sentence (or "No user id is
+// left for a new user.") for a user the list can't take, and the file errors.
+PalmUser AddNewUser(const std::string& name, std::optional<int32_t> wantedId);
 
 }  // namespace brevora::hotsync

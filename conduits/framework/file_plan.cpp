@@ -170,6 +170,20 @@ bool FilePlan::RemoveDesktopFile(const std::string& path) {
   }
 }
 
+namespace {
+
+// Marks the desktop file `path` changed or unchanged; a failure is logged as a
+// file error that names the file and the cause.
+bool MarkDesktopFile(const std::string& path, bool modified) {
+  std::string why;
+  if (SetModifiedFlag(path, modified, &why)) return true;
+  LogFileError(std::string("IO Error. Could not mark '") + LoggedPath(path) + "' as " +
+               (modified ? "changed" : "unchanged") + ": " + why);
+  return false;
+}
+
+}  // namespace
+
 bool FilePlan::CopyToHandheld(FileEntry& e) {
   const Product& p = product_;
   const std::string path = DesktopPath(e.localCategory, e.name);
@@ -191,10 +205,7 @@ bool FilePlan::CopyToHandheld(FileEntry& e) {
   }
   // Marked modified first: a copy that breaks off is made again by the next
   // run, instead of the desktop file counting as deleted on the handheld.
-  if (!e.localModified && e.localModifiedLine && !SetModifiedFlag(path, true)) {
-    LogFileError("IO Error.");
-    return false;
-  }
+  if (!e.localModified && e.localModifiedLine && !MarkDesktopFile(path, true)) return false;
   if (!DeleteProductDatabase(p, e.name)) {
     LogHotSync(product_, "Could not delete workbook: " + LoggedName(e.name));
     return false;
@@ -211,7 +222,7 @@ bool FilePlan::CopyToHandheld(FileEntry& e) {
     LogHotSync(product_, "Out of Memory on Device.");
     return false;
   }
-  if (e.localModifiedLine && !SetModifiedFlag(path, false)) LogFileError("IO Error.");
+  if (e.localModifiedLine) MarkDesktopFile(path, false);
   LogHotSync(product_, "Copy " + LoggedName(e.name) + " to Device.");
   return true;
 }

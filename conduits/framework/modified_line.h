@@ -15,8 +15,9 @@ std::optional<bool> ParseModifiedLine(std::string_view line);
 // reader takes it (text::kDesktopLines); nullopt when that is not a modified line.
 std::optional<bool> ModifiedFlagOf(std::string_view text);
 // Sets the flag of the file `path` (system path); false when the file can't be
-// read or written, or its first line (ModifiedFlagOf) is not a modified line.
+// read or written, or its first line (ModifiedFlagOf) is not a modified line,
+// and then `why` (when given) says which: the file error's text ("Disk full").
 // A flag that already says so leaves the file untouched.
-bool SetModifiedFlag(const std::string& path, bool modified);
+bool SetModifiedFlag(const std::string& path, bool modified, std::string* why = nullptr);
 
 }  // namespace brevora::conduit

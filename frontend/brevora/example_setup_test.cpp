@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <thread>
 
 #include "core/module_state.h"
 #include "core/on_fresh_thread.h"
@@ -16,8 +18,10 @@
 #include "frontend/category_listing.h"
 #include "frontend/tabrel_pc.h"
 #include "frontend/user_choice.h"
+#include "hotsync/device_identity.h"
 #include "hotsync/user_list.h"
 #include "platform/fs/files.h"
+#include "platform/fs/folder_lock.h"
 #include "platform/fs/paths.h"
 #include "platform/registry/registry.h"
 #include "platform/services/message_box.h"
@@ -158,6 +162,27 @@ TEST(ExampleSetup, AnExistingHotSyncFolderIsKeptAndRegistered) {
   EXPECT_EQ(std::string(users.begin(), users.end()), "4\tMine\tmine\n");
   EXPECT_FALSE(std::filesystem::exists(root + "/Example"));
   EXPECT_FALSE(NeedsExample());
+}
+
+// A HotSync of a new handheld that starts while the first run sets up the
+// example, and so finds no user list yet, keeps the example's user: the user
+// it adds is chosen once the set-up has let go of the data folder and the
+// list is there, with an id of its own.
+TEST(ExampleSetup, AHotSyncStartedDuringTheSetUpKeepsTheExampleUser) {
+  const std::string device = testing::MakeTempDir("handheld");
+  testing::ProgramResult sync;
+  std::optional<fs::FolderLock> setUp(std::in_place, fs::DataDir());  // as the first run holds it
+  std::thread hotsync([&] {
+    sync = testing::RunProgram(HOTSYNC_PROGRAM, {"sync", "--device", device, "--user", "Hand"});
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // it waits for the data folder
+  InstallExample();
+  setUp.reset();
+  hotsync.join();
+  ASSERT_EQ(sync.status, 0) << sync.err;
+  EXPECT_EQ(hotsync::ReadUsers(),
+            (std::vector<hotsync::PalmUser>{{1, "Example", "Example"}, {2, "Hand", "Hand"}}));
+  EXPECT_EQ(hotsync::ReadIdentity(device)->userId, 2);
 }
 
 // HotSyncs that refuse a new user, whatever the length of its name, leave the

@@ -121,13 +121,6 @@ bool IsFastSynchronize(int32_t type) {
   }
 }
 
-// The HotSync folder: the registry's, else the one SetUpRootDirectory sets
-// up (the data folder's, which the first window would have set up).
-std::string HotSyncRootPath() {
-  if (auto root = RootDirectory()) return *root;
-  return OwnRootDirectory();
-}
-
 // The recorded HotSync folder, before a command uses it: the folders the
 // desktop set up by itself, as earlier builds recorded them, are recorded
 // again to follow the data folder; then a recorded folder that is not there
@@ -147,39 +140,16 @@ std::optional<PalmUser> UserNamed(const std::vector<PalmUser>& users, const std:
   return std::nullopt;
 }
 
-// A new user of this desktop, added to the HotSync users. A user the list
-// can't take is refused before anything is written for it.
-PalmUser AddNewUser(const std::vector<PalmUser>& users, const std::string& name,
-                    std::optional<int32_t> wantedId) {
-  PalmUser user;
-  user.name = name;
-  const auto taken = [&](int32_t id) {
-    return std::any_of(users.begin(), users.end(), [&](const PalmUser& u) { return u.id == id; });
-  };
-  if (wantedId && !taken(*wantedId)) {
-    user.id = *wantedId;
-  } else {
-    int32_t highest = 0;
-    for (const PalmUser& u : users) highest = std::max(highest, u.id);
-    if (highest == INT32_MAX) throw Failure{"No user id is left for a new user."};
-    user.id = highest + 1;
+// A new user of this desktop, added to the HotSync users (or the user of
+// that name that another HotSync added meanwhile). A user the list can't take
+// is refused before anything is written for it.
+PalmUser AddNewUser(const std::string& name, std::optional<int32_t> wantedId) {
+  try {
+    return hotsync::AddNewUser(name, wantedId);
+  } catch (const AutomationError& e) {
+    if (e.number() != kInvalidProcedureCall) throw;
+    throw Failure{e.description() + " Nothing was synchronized."};
   }
-  // The user's folder is named after the user when the list takes that name
-  // for a folder and no other user has it; else after the id. A name that is
-  // one of the HotSync folder's own files is refused instead, with the
-  // sentence that says so.
-  const std::string root = HotSyncRootPath();
-  const bool nameFree = std::none_of(users.begin(), users.end(), [&](const PalmUser& u) {
-    return text::EqualsNoCase(u.directory, name);
-  });
-  user.directory = name;
-  if (!IsHotSyncFolderEntry(name) && (!nameFree || !UserListProblem(user, root).empty()))
-    user.directory = "User" + std::to_string(user.id);
-  if (const std::string problem = UserListProblem(user, root); !problem.empty())
-    throw Failure{problem + " Nothing was synchronized."};
-  SetUpRootDirectory();
-  AddUser(user);
-  return user;
 }
 
 // The handheld's user: named by --user or by the identity, added when new.
@@ -191,15 +161,14 @@ PalmUser HandheldUser(const SyncOptions& options, const std::optional<DeviceIden
                     text::CpEscaped(options.user) + "."};
     }
     if (auto user = UserNamed(users, options.user)) return *user;
-    return AddNewUser(users, options.user,
-                      identity ? std::optional(identity->userId) : std::nullopt);
+    return AddNewUser(options.user, identity ? std::optional(identity->userId) : std::nullopt);
   }
   if (!identity) throw Failure{"This handheld has no user yet: name one with --user."};
   for (const PalmUser& u : users) {
     if (u.id == identity->userId && text::EqualsNoCase(u.name, identity->userName)) return u;
   }
   if (auto user = UserNamed(users, identity->userName)) return *user;
-  return AddNewUser(users, identity->userName, identity->userId);
+  return AddNewUser(identity->userName, identity->userId);
 }
 
 // The handheld's user, refused when the identity could not hold it: every user
@@ -390,8 +359,13 @@ int Sync(const SyncOptions& options, std::FILE* err) {
     std::string identityProblem;
     const std::optional<DeviceIdentity> identity = ReadIdentity(options.device, &identityProblem);
     // An identity that names a user this desktop can't take refuses the run,
-    // whatever --user says: the handheld has its user.
-    if (!identityProblem.empty()) throw Failure{identityProblem + " Nothing was synchronized."};
+    // saying what is wrong with the name; --user gives such a handheld a user
+    // of this desktop, as it does a new handheld (the identity counts as none).
+    if (!identityProblem.empty() && options.user.empty()) {
+      throw Failure{identityProblem +
+                    " Give the handheld a user of this desktop with --user <name>. Nothing was "
+                    "synchronized."};
+    }
     const PalmUser user = SyncedUser(options, identity);
     const std::string userFolder = MakeUserFolder(user);
     // And one at a time of this user's desktop folders (another handheld of

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -427,6 +428,59 @@ TEST_F(Host, TwoHotSyncsAtOnceLoseNothing) {
   }
 }
 
+// First HotSyncs of new handhelds at once, each a process of its own: every
+// user is listed once with an id of its own, and each handheld's identity
+// names its own user by that id. Half of the handhelds come from another
+// desktop whose identities all ask for the same id: one gets it, the others
+// new ones.
+TEST_F(Host, NewHandheldsSyncingAtOnceKeepEveryUser) {
+  InStep({{"Plan", kBusiness}});
+  constexpr int kAtOnce = 8;
+  std::map<std::string, std::string> deviceOf;  // user -> handheld
+  for (int round = 0; round < 3; ++round) {
+    std::vector<std::string> names;
+    for (int i = 0; i < kAtOnce; ++i) {
+      const std::string name = "User " + std::to_string(round) + "-" + std::to_string(i);
+      const std::string device = brevora::testing::MakeTempDir("handheld " + name);
+      if (i % 2) {
+        std::ofstream(device + "/" + hotsync::kIdentityFileName, std::ios::binary)
+            << "brevora-handheld 1\nuser " << name << "\nuserid 40\n";
+      }
+      deviceOf[name] = device;
+      names.push_back(name);
+    }
+    HostResult results[kAtOnce];
+    std::vector<std::thread> syncs;
+    for (int i = 0; i < kAtOnce; ++i) {
+      syncs.emplace_back([&, i] {
+        const std::string& name = names[static_cast<std::size_t>(i)];
+        results[i] = i % 2 ? RunHotSync({"sync", "--device", deviceOf[name]})
+                           : RunHotSync({"sync", "--device", deviceOf[name], "--user", name});
+      });
+    }
+    for (std::thread& t : syncs) t.join();
+    for (const HostResult& r : results) EXPECT_EQ(r.status, 0) << r.err;
+  }
+  const std::vector<hotsync::PalmUser> users = hotsync::ReadUsers();
+  // Every line of the list is a user the reader takes: none of the same id.
+  const std::string stored =
+      brevora::testing::FileText(*hotsync::RootDirectory() + "/" + hotsync::kUsersFileName);
+  EXPECT_EQ(static_cast<std::size_t>(std::count(stored.begin(), stored.end(), '\n')), users.size());
+  std::set<int32_t> ids;
+  std::set<std::string> listed;
+  for (const hotsync::PalmUser& u : users) {
+    ids.insert(u.id);
+    listed.insert(u.name);
+    if (u.name == "Alice") continue;
+    const auto identity = hotsync::ReadIdentity(deviceOf[u.name]);
+    ASSERT_TRUE(identity) << u.name;
+    EXPECT_EQ(*identity, (hotsync::DeviceIdentity{u.name, u.id, identity->desktop}));
+  }
+  EXPECT_EQ(ids.size(), users.size());
+  EXPECT_EQ(listed.size(), deviceOf.size() + 1);
+  for (const auto& [name, device] : deviceOf) EXPECT_TRUE(listed.contains(name)) << name;
+}
+
 // What killed HotSyncs left, the temporary files of their writes, the next
 // HotSync removes: in the device folder, the user's folder and the category
 // folders. Nothing else: the lock, other hidden files, other names.
@@ -684,6 +738,39 @@ TEST_F(FullDesktopDisk, OnASmallDisk) {
   });
 }
 
+// A desktop disk that fills only while the files a HotSync copied to the
+// handheld are marked unchanged: the copies are made and the run ends well,
+// each file it could not mark has its line, naming the file and the cause;
+// the next HotSync, with room again, copies them again.
+TEST_F(Host, FilesThatCantBeMarkedUnchangedOnAFullDiskAreNamed) {
+  if (const auto why = brevora::testing::SmallDisk::WhyUnavailable())
+    GTEST_SKIP() << "no small disk to fill: " << *why;
+  InStep({{"Plan", kBusiness}});
+  brevora::testing::SmallDisk desktop(desktop_, 1 << 20);
+  const std::string body(16 * 1024, 'b');
+  for (const std::string name : {"First", "Second"})
+    PutDesktop("Business", name, DesktopText(name + body, true));
+  desktop.Fill(8 * 1024);
+  const HostResult full = Sync();
+  desktop.Empty();
+  EXPECT_EQ(full.status, 0) << full.err;
+  EXPECT_TRUE(LastRunHas("OK TextTest")) << ::testing::PrintToString(LastRun());
+  for (const std::string name : {"First", "Second"}) {
+    EXPECT_TRUE(LastRunHas("FileError IO Error. Could not mark '" + desktop_ + "Business/" + name +
+                           ".ttx' as unchanged: Disk full"))
+        << ::testing::PrintToString(LastRun());
+    EXPECT_EQ(HandheldCopy(name)->body, name + body);
+    EXPECT_EQ(Desktop("Business", name), DesktopText(name + body, true));
+  }
+  const HostResult next = Sync();
+  EXPECT_EQ(next.status, 0) << next.err;
+  for (const std::string name : {"First", "Second"}) {
+    EXPECT_TRUE(LastRunHas("Info TextTest - Copy " + name + " to Device."))
+        << ::testing::PrintToString(LastRun());
+    EXPECT_EQ(Desktop("Business", name), DesktopText(name + body, false));
+  }
+}
+
 // A conduit that can't be run (its library gone, as when an installed prefix
 // is moved, or its folder's path too long for a conduit) is logged as failed,
 // and the run's status follows the log: 3, as for a conduit that failed in
@@ -852,51 +939,75 @@ TEST_F(Host, BadCommandsAndUnknownNames) {
 // sentence --user gives for it, where it has one), with or without --user,
 // and nothing is written: no user, no folder, no settings, the identity as
 // it was.
-TEST_F(Host, AHandheldUserTheDesktopCantTakeIsRefusedSayingWhy) {
+// A handheld whose identity names a user this desktop can't take is refused
+// saying what is wrong with the name, and how to go on: --user gives it a user
+// of this desktop, as a new handheld gets one, and its identity names that
+// user from then on. A handheld whose user has no name is one without a user.
+TEST_F(Host, AHandheldUserTheDesktopCantTakeIsRefusedSayingWhyUntilUserNamesOne) {
   InStep({{"Plan", kBusiness}});
   const std::string home = brevora::testing::TempHome();
-  const auto before = Tree(home + "/hotsync");
-  const auto registryBefore = Tree(home + "/registry");
   const std::string control =
       "A HotSync user's name can't hold a tab, a line break or another control character.";
+  const std::string wayOut =
+      " Give the handheld a user of this desktop with --user <name>. Nothing was synchronized.";
   const struct {
     std::string name;  // as the identity file holds it
-    std::string why;
+    std::string err;   // without --user
   } cases[] = {
-      {"Esc\x1B[2J", "This handheld belongs to Esc\\u001B[2J. " + control},
-      {"Car\rriage", "This handheld belongs to Car\\u000Driage. " + control},
-      {"u\xC2\x9DZ", "This handheld belongs to u\\u009DZ. " + control},
+      {"Esc\x1B[2J", "This handheld belongs to Esc\\u001B[2J. " + control + wayOut},
+      {"Car\rriage", "This handheld belongs to Car\\u000Driage. " + control + wayOut},
+      {"u\xC2\x9DZ", "This handheld belongs to u\\u009DZ. " + control + wayOut},
       {"Not UTF-8 \xFF\xFE",
-       "This handheld belongs to Not UTF-8 \\xFF\\xFE. A HotSync user's "
-       "name can't hold bytes that are not UTF-8."},
+       "This handheld belongs to Not UTF-8 \\xFF\\xFE. A HotSync user's name can't hold bytes "
+       "that are not UTF-8." +
+           wayOut},
       {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E",
        "This handheld belongs to \\u65E5\\u672C\\u8A9E. A HotSync user's name can't hold a "
-       "character the code page lacks."},
+       "character the code page lacks." +
+           wayOut},
       {std::string(64, 'u'), "This handheld belongs to " + std::string(64, 'u') +
                                  ". A HotSync user's name can have at most 50 characters; this "
-                                 "one has 64."},
+                                 "one has 64." +
+                                 wayOut},
+      {"", "This handheld has no user yet: name one with --user."},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.why);
+    SCOPED_TRACE(c.err);
     const std::string device = brevora::testing::MakeTempDir("named handheld");
     const std::string identity = "brevora-handheld 1\nuser " + c.name + "\nuserid 5\n";
     std::ofstream(device + "/" + hotsync::kIdentityFileName, std::ios::binary) << identity;
-    for (const std::vector<std::string>& user :
-         {std::vector<std::string>{}, std::vector<std::string>{"--user", "Bob"}}) {
-      std::vector<std::string> args = {"sync", "--device", device};
-      args.insert(args.end(), user.begin(), user.end());
-      const HostResult r = RunHotSync(args);
-      EXPECT_EQ(r.status, 1);
-      EXPECT_EQ(r.err, "hotsync: " + c.why + " Nothing was synchronized.\n");
-    }
+    const auto before = Tree(home + "/hotsync");
+    const auto registryBefore = Tree(home + "/registry");
+    const HostResult refused = RunHotSync({"sync", "--device", device});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "hotsync: " + c.err + "\n");
     EXPECT_EQ(Tree(home + "/hotsync"), before);
     EXPECT_EQ(Tree(home + "/registry"), registryBefore);
     EXPECT_EQ(brevora::testing::FolderEntries(device),
               (std::vector<std::string>{".hotsync.lock", hotsync::kIdentityFileName}));
-    std::ifstream in(device + "/" + hotsync::kIdentityFileName, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), identity);
+    EXPECT_EQ(brevora::testing::FileText(device + "/" + hotsync::kIdentityFileName), identity);
+
+    const HostResult named = RunHotSync({"sync", "--device", device, "--user", "Tom"});
+    ASSERT_EQ(named.status, 0) << named.err;
+    std::vector<hotsync::PalmUser> toms;
+    for (const hotsync::PalmUser& u : hotsync::ReadUsers()) {
+      if (u.name == "Tom") toms.push_back(u);
+    }
+    ASSERT_EQ(toms.size(), 1u);
+    const auto written = hotsync::ReadIdentity(device);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->userName, "Tom");
+    EXPECT_EQ(written->userId, toms[0].id);
+    EXPECT_EQ(RunHotSync({"sync", "--device", device}).status, 0);
     stdfs::remove_all(device);
   }
+  // The handheld of a user this desktop takes stays that user's.
+  const std::string device = brevora::testing::MakeTempDir("Alice's handheld");
+  std::ofstream(device + "/" + hotsync::kIdentityFileName, std::ios::binary)
+      << "brevora-handheld 1\nuser Alice\nuserid 1\n";
+  const HostResult other = RunHotSync({"sync", "--device", device, "--user", "Tom"});
+  EXPECT_EQ(other.status, 1);
+  EXPECT_EQ(other.err, "hotsync: This handheld belongs to Alice, not Tom.\n");
 }
 
 TEST_F(Host, TheDesktopWindowGetsTheRefreshClick) {
