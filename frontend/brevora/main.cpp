@@ -147,8 +147,16 @@ int main(int argc, char** argv) {
     case Kind::kRun:
       break;
   }
-  // Folders the system can't use are refused before anything is made in them.
-  if (const std::string problem = fs::UserFoldersProblem(true); !problem.empty()) {
+  // Folders the system can't use are refused before anything is made in them:
+  // the window and the set-up use all four roots (the registry in the config
+  // folder, the event log and the banner in the state folder, the example and
+  // the HotSync folder in the data folder, the window directory in the runtime
+  // folder). A temporary folder that can't be used is refused where a
+  // temporary file is made.
+  if (const std::string problem =
+          fs::UserFoldersProblem({fs::UserRoot::kConfig, fs::UserRoot::kState, fs::UserRoot::kData,
+                                  fs::UserRoot::kRuntime});
+      !problem.empty()) {
     std::fprintf(stderr, "brevora: %s\n", text::CpToUtf8(problem).c_str());
     return 1;
   }
