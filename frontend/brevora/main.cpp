@@ -4,10 +4,10 @@
 // runs until that window is closed. A first run on a desktop without Palm
 // Desktop or the phone suite installs an example set-up first. Every start
 // records, from beside the program's libraries, what an installer would
-// have: the three products as installed, the phone sync engine, the suite's
-// two conduits with the HotSync stand-in (for the window's folders) and the
-// module's automation classes, each only where nothing that works is
-// recorded yet.
+// have: the three products as installed (each where its key or value is
+// missing), the phone sync engine, the suite's two conduits with the HotSync
+// stand-in (for the window's folders) and the module's automation classes,
+// each only where nothing that works is recorded yet.
 //
 // The command line is taken apart first (program_arguments.h): -h and --help
 // print the usage and a refused line prints it on stderr, before anything is
