@@ -597,8 +597,8 @@ TEST_F(AlbumPresentation, OpenAndSaveErrorsNameTheFileWithSlashes) {
 }
 
 // A save or open whose system temporary folder ($TMPDIR) is missing, is a
-// file or can't be written says so, and changes neither the album nor the
-// file.
+// file, can't be written or has a path the system can't use (albumet does not
+// refuse it at its start) says so, and changes neither the album nor the file.
 TEST_F(AlbumPresentation, ABadTemporaryFolderIsNamedBySaveAndOpen) {
   album_.AddImage(Picture("a.png", 40, 30));
   ASSERT_TRUE(SaveAs("Holiday.pdb"));
@@ -607,14 +607,22 @@ TEST_F(AlbumPresentation, ABadTemporaryFolderIsNamedBySaveAndOpen) {
   fs::AtomicWrite(Path("a-file"), std::string("not a folder"));
   const std::string readOnly = brevora::testing::MakeTempDir("read-only");
   ASSERT_EQ(chmod(readOnly.c_str(), 0500), 0);
+  const std::string backslash = dir_ + "back\\slash";
+  const auto unusable = [](const std::string& tmpdir, const char* text) {
+    return "The temporary folder '" + tmpdir + "/' can't be used: " + text;
+  };
   const struct {
     std::string tmpdir;
     int32_t number;
-    const char* text;
+    std::string description;
   } cases[] = {
-      {dir_ + "nope", 76, "Path not found"},
-      {Path("a-file"), 76, "Path not found"},
-      {readOnly, 70, "Permission denied"},
+      {dir_ + "nope", 76, unusable(dir_ + "nope", "Path not found")},
+      {Path("a-file"), 76, unusable(Path("a-file"), "Path not found")},
+      {readOnly, 70, unusable(readOnly, "Permission denied")},
+      {backslash, 52,
+       "The folder '" + dir_ +
+           "back\\\\slash' named by TMPDIR can't be used: a backslash in its path would be taken "
+           "for a separator."},
   };
   for (const auto& c : cases) {
     // The superuser writes into a read-only folder all the same.
@@ -624,8 +632,7 @@ TEST_F(AlbumPresentation, ABadTemporaryFolderIsNamedBySaveAndOpen) {
              [&] { SaveAs("Holiday.pdb"); }, [&] { Open(Path("Holiday.pdb")); }}) {
       const AutomationError e = ErrorOf(step);
       EXPECT_EQ(e.number(), c.number) << c.tmpdir;
-      EXPECT_EQ(e.description(),
-                "The temporary folder '" + c.tmpdir + "/' can't be used: " + c.text);
+      EXPECT_EQ(e.description(), c.description);
     }
   }
   EXPECT_EQ(fs::ReadWholeFile(Path("Holiday.pdb")), saved);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/registry_helpers.h"
+#include "platform/registry/registry.h"
 
 namespace brevora::frontend {
 namespace {
@@ -21,8 +22,9 @@ bool ProductInstalled(std::string_view product) {
   }
 }
 
-void RecordProductInstalled(std::string_view product) {
-  core::SetRegistryString(ProductKey(product), "Version", Variant(std::string("1.0")));
+void RecordProductWhereMissing(std::string_view product) {
+  registry::SetValueIfMissing(registry::Hive::CurrentUser, ProductKey(product), "Version",
+                              registry::Value::String("1.0"));
 }
 
 }  // namespace brevora::frontend

@@ -7,11 +7,13 @@
 // window programs start as they always do, up to the window, and say there is
 // no display to show it on (2); hotsync needs a command (the usage on stderr,
 // 2). A folder for the user's files that the system can't use is refused by
-// every program at its start (1), with nothing made anywhere.
+// every program that uses it, at its start (1), with nothing made anywhere; a
+// folder a run does not use does not stop it.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -111,28 +113,43 @@ TEST(CommandLines, HelpAmongACommandsOptions) {
   EXPECT_TRUE(run.home.empty());
 }
 
+// `env` arguments that run a program as a user of a fresh machine whose home
+// is `home`, without a display.
+std::vector<std::string> FreshUserWithoutDisplay(const std::string& home) {
+  std::vector<std::string> line = {"-u", "DISPLAY",        "-u", "WAYLAND_DISPLAY",
+                                   "-u", "QT_QPA_PLATFORM"};
+  for (std::string& word : testing::AsFreshUser(home)) line.push_back(word);
+  return line;
+}
+
 // A folder for the user's files whose path the system can't use: one with a
-// backslash (which it would take for a separator, making the files elsewhere)
-// or with characters its code page can't hold. Every program refuses it at
-// its start, naming the variable and the folder, with status 1 and nothing
-// made anywhere; --help still answers. $TMPDIR counts for the programs that
-// use the temporary folder.
+// backslash (which it would take for a separator, making the files elsewhere),
+// with characters its code page can't hold, or a relative one (taken from the
+// folder a program is started in, so that each such folder would have its
+// own). Every program refuses such a root of those it uses at its start,
+// naming the variable and the folder, with status 1 and nothing made anywhere
+// (the working folder included); --help still answers.
 TEST(CommandLines, AFolderThePathsCantHoldIsRefusedBeforeAnythingIsMade) {
+  constexpr const char* kBackslash = "a backslash in its path would be taken for a separator.";
+  constexpr const char* kRelative =
+      "it is not an absolute path, so it would depend on the folder a program is started in.";
   const struct {
     const char* variable;
-    const char* name;  // the folder's last part, made inside a fresh folder
+    const char* value;  // relative, or the last part of a folder inside a fresh one
+    const char* shown;  // as the line shows it
     const char* why;
-    bool temporary;  // the variable is $TMPDIR
+    bool relative;
+    bool dataOnly;  // the data folder, which vantapc does not use
   } cases[] = {
-      {"BREVORA_HOME", "back\\slash", "a backslash in its path would be taken for a separator.",
-       false},
-      {"HOME", "back\\slash", "a backslash in its path would be taken for a separator.", false},
-      {"XDG_DATA_HOME", "back\\slash", "a backslash in its path would be taken for a separator.",
-       false},
-      {"XDG_RUNTIME_DIR", "back\\slash", "a backslash in its path would be taken for a separator.",
-       false},
-      {"TMPDIR", "back\\slash", "a backslash in its path would be taken for a separator.", true},
-      {"BREVORA_HOME", "\xE6\x97\xA5", "its path has characters this system can't hold.", false},
+      {"BREVORA_HOME", "back\\slash", "back\\\\slash", kBackslash, false, false},
+      {"HOME", "back\\slash", "back\\\\slash", kBackslash, false, false},
+      {"XDG_CONFIG_HOME", "back\\slash", "back\\\\slash", kBackslash, false, false},
+      {"XDG_DATA_HOME", "back\\slash", "back\\\\slash", kBackslash, false, true},
+      {"XDG_RUNTIME_DIR", "back\\slash", "back\\\\slash", kBackslash, false, false},
+      {"BREVORA_HOME", "\xE6\x97\xA5", "\\u65E5", "its path has characters this system can't hold.",
+       false, false},
+      {"BREVORA_HOME", "data", "data", kRelative, true, false},
+      {"HOME", "home", "home", kRelative, true, false},
   };
   const std::vector<std::string> commands[] = {
       {BREVORA_PROGRAM},
@@ -145,24 +162,21 @@ TEST(CommandLines, AFolderThePathsCantHoldIsRefusedBeforeAnythingIsMade) {
   for (const auto& c : cases) {
     for (const std::vector<std::string>& command : commands) {
       const std::string name = command[0].substr(command[0].rfind('/') + 1);
-      if (c.temporary && name == "vantapc") continue;  // it makes no temporary files
-      SCOPED_TRACE(std::string(c.variable) + " for " + name);
+      if (c.dataOnly && name == "vantapc") continue;
+      SCOPED_TRACE(std::string(c.variable) + "=" + c.value + " for " + name);
       std::string base = testing::MakeTempDir("folders") + "/XXXXXX";
       ASSERT_TRUE(mkdtemp(base.data()));
-      const std::string folder = base + "/" + c.name;
-      // A user with nothing else set but the variable and a home that is fine.
-      std::vector<std::string> line = {"-u", "DISPLAY",        "-u", "WAYLAND_DISPLAY",
-                                       "-u", "QT_QPA_PLATFORM"};
-      for (std::string& word : testing::AsFreshUser(base + "/home")) line.push_back(word);
-      if (c.temporary) line.push_back("BREVORA_HOME=" + base + "/home");
-      line.push_back(std::string(c.variable) + "=" + folder);
+      const std::string in = c.relative ? "" : base + "/";
+      // A user with nothing else set but the variable and a home that is
+      // fine, started in the fresh folder.
+      std::vector<std::string> line = {"-C", base};
+      for (std::string& word : FreshUserWithoutDisplay(base + "/home")) line.push_back(word);
+      line.push_back(std::string(c.variable) + "=" + in + c.value);
       std::vector<std::string> help = line;
       line.insert(line.end(), command.begin(), command.end());
       const testing::ProgramResult run = testing::RunProgram("env", line);
       EXPECT_EQ(run.status, 1) << run.err;
-      const std::string shown =
-          std::string(c.name) == "back\\slash" ? base + "/back\\\\slash" : base + "/\\u65E5";
-      EXPECT_EQ(run.err, name + ": The folder '" + shown + "' named by " + c.variable +
+      EXPECT_EQ(run.err, name + ": The folder '" + in + c.shown + "' named by " + c.variable +
                              " can't be used: " + c.why + "\n");
       EXPECT_EQ(testing::FolderEntries(base), std::vector<std::string>{})
           << ::testing::PrintToString(testing::FolderEntries(base));
@@ -173,6 +187,36 @@ TEST(CommandLines, AFolderThePathsCantHoldIsRefusedBeforeAnythingIsMade) {
       EXPECT_EQ(testing::FolderEntries(base), std::vector<std::string>{});
     }
   }
+}
+
+// A folder that a run does not use does not stop it. A HotSync makes no
+// temporary file: a $TMPDIR the system can't use is left alone (and empty)
+// and the example is synchronized. vantapc never uses the data folder: -stop
+// runs with an XDG_DATA_HOME holding a backslash.
+TEST(CommandLines, AFolderARunDoesNotUseDoesNotStopIt) {
+  const std::string base = testing::MakeTempDir("unused");
+  const std::string home = base + "/home";
+  const std::string temporary = base + "/\xE6\x97\xA5";
+  const std::string device = base + "/device";
+  for (const std::string& folder : {home, temporary, device}) {
+    ASSERT_TRUE(std::filesystem::create_directory(folder)) << folder;
+  }
+  const testing::ProgramResult first = testing::RunWithoutDisplay(BREVORA_PROGRAM, {}, home);
+  ASSERT_EQ(first.status, 2) << first.err;  // the example set up, then no display
+
+  std::vector<std::string> sync = FreshUserWithoutDisplay(home);
+  sync.insert(sync.end(), {"BREVORA_HOME=" + home, "TMPDIR=" + temporary, HOTSYNC_PROGRAM, "sync",
+                           "--device", device, "--user", "Example"});
+  const testing::ProgramResult synced = testing::RunProgram("env", sync);
+  EXPECT_EQ(synced.status, 0) << synced.err;
+  EXPECT_NE(testing::FolderEntries(device), std::vector<std::string>{});
+  EXPECT_EQ(testing::FolderEntries(temporary), std::vector<std::string>{});
+
+  std::vector<std::string> stop = FreshUserWithoutDisplay(base + "/receiver");
+  stop.insert(stop.end(), {"XDG_DATA_HOME=" + base + "/back\\slash", VANTAPC_PROGRAM, "-stop"});
+  const testing::ProgramResult stopped = testing::RunProgram("env", stop);
+  EXPECT_EQ(stopped.status, 0) << stopped.err;
+  EXPECT_FALSE(std::filesystem::exists(base + "/back\\slash"));
 }
 
 }  // namespace

@@ -52,8 +52,15 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return 2;
   }
-  // Folders the system can't use are refused before anything is made in them.
-  if (const std::string problem = fs::UserFoldersProblem(true); !problem.empty()) {
+  // Folders the system can't use are refused before anything is made in them:
+  // the album's saves and opens reach all four roots through the suite's
+  // objects (the registry, the event log, the HotSync folder in the data
+  // folder, the window directory). A temporary folder that can't be used is
+  // refused where a temporary file is made.
+  if (const std::string problem =
+          fs::UserFoldersProblem({fs::UserRoot::kConfig, fs::UserRoot::kState, fs::UserRoot::kData,
+                                  fs::UserRoot::kRuntime});
+      !problem.empty()) {
     std::fprintf(stderr, "albumet: %s\n", text::CpToUtf8(problem).c_str());
     return 1;
   }

@@ -4,10 +4,10 @@
 // runs until that window is closed. A first run on a desktop without Palm
 // Desktop or the phone suite installs an example set-up first. Every start
 // records, from beside the program's libraries, what an installer would
-// have: the three products as installed, the phone sync engine, the suite's
-// two conduits with the HotSync stand-in (for the window's folders) and the
-// module's automation classes, each only where nothing that works is
-// recorded yet.
+// have: the three products as installed (each where its key or value is
+// missing), the phone sync engine, the suite's two conduits with the HotSync
+// stand-in (for the window's folders) and the module's automation classes,
+// each only where nothing that works is recorded yet.
 //
 // The command line is taken apart first (program_arguments.h): -h and --help
 // print the usage and a refused line prints it on stderr, before anything is
@@ -147,8 +147,16 @@ int main(int argc, char** argv) {
     case Kind::kRun:
       break;
   }
-  // Folders the system can't use are refused before anything is made in them.
-  if (const std::string problem = fs::UserFoldersProblem(true); !problem.empty()) {
+  // Folders the system can't use are refused before anything is made in them:
+  // the window and the set-up use all four roots (the registry in the config
+  // folder, the event log and the banner in the state folder, the example and
+  // the HotSync folder in the data folder, the window directory in the runtime
+  // folder). A temporary folder that can't be used is refused where a
+  // temporary file is made.
+  if (const std::string problem =
+          fs::UserFoldersProblem({fs::UserRoot::kConfig, fs::UserRoot::kState, fs::UserRoot::kData,
+                                  fs::UserRoot::kRuntime});
+      !problem.empty()) {
     std::fprintf(stderr, "brevora: %s\n", text::CpToUtf8(problem).c_str());
     return 1;
   }

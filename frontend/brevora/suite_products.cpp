@@ -13,9 +13,7 @@ constexpr const char* kSuiteProducts[] = {"Tabulyn", "Scrivane", "Slidora"};
 
 std::string RecordSuiteProducts() {
   try {
-    for (const char* product : kSuiteProducts) {
-      if (!ProductInstalled(product)) RecordProductInstalled(product);
-    }
+    for (const char* product : kSuiteProducts) RecordProductWhereMissing(product);
   } catch (...) {
     return text::CpToUtf8(CurrentError().description());
   }

@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "core/on_fresh_thread.h"
 #include "core/session.h"
@@ -42,10 +45,12 @@ std::string ElsewhereFile(const std::string& name) {
   return file;
 }
 
-// Every start records the products that are not installed, whether or not it
-// sets up the example: after a HotSync set up the HotSync folder first, the
-// window's three file modes work. A product that is installed is left alone.
-TEST(SuiteProducts, AreRecordedWhereTheyAreNotInstalledAndLeftAloneWhereTheyAre) {
+// Every start records the products whose key or "Version" is missing, whether
+// or not it sets up the example: after a HotSync set up the HotSync folder
+// first, the window's three file modes work. A "Version" that is there stays
+// as it is, and the window reads it: an empty one or one that is no string
+// says the product is not installed.
+TEST(SuiteProducts, AreRecordedWhereTheirKeyOrVersionIsMissingAndLeftAloneWhereItIsThere) {
   const auto installed = [] {
     std::vector<bool> result;
     core::OnFreshThread([&] {
@@ -54,20 +59,34 @@ TEST(SuiteProducts, AreRecordedWhereTheyAreNotInstalledAndLeftAloneWhereTheyAre)
     });
     return result;
   };
-  EXPECT_EQ(installed(), (std::vector<bool>{false, false, false}));
-  registry::SetValue(Hive::CurrentUser, "Software\\Orvanex\\Tabulyn", "Version",
-                     registry::Value::String("9.2"));
-  registry::SetValue(Hive::CurrentUser, "Software\\Orvanex\\Slidora", "Version",
-                     registry::Value::String(""));
-  ASSERT_EQ(RecordSuiteProducts(), "");
-  EXPECT_EQ(installed(), (std::vector<bool>{true, true, true}));
-  const std::pair<const char*, const char*> versions[] = {
-      {"Tabulyn", "9.2"}, {"Scrivane", "1.0"}, {"Slidora", "1.0"}};
-  for (const auto& [product, version] : versions) {
-    EXPECT_EQ(registry::QueryValue(Hive::CurrentUser, std::string("Software\\Orvanex\\") + product,
-                                   "Version"),
-              registry::Value::String(version))
-        << product;
+  using registry::Value;
+  const struct {
+    const char* what;
+    bool key;
+    std::optional<Value> version;  // as stored before the start
+    Value after;
+    bool installed;
+  } cases[] = {
+      {"no key", false, std::nullopt, Value::String("1.0"), true},
+      {"no Version", true, std::nullopt, Value::String("1.0"), true},
+      {"an empty Version", true, Value::String(""), Value::String(""), false},
+      {"a double-word Version", true, Value::DWord(1), Value::DWord(1), false},
+      {"a Version", true, Value::String("9.2"), Value::String("9.2"), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    registry::DeleteKey(Hive::CurrentUser, "Software\\Orvanex");
+    const std::string keys[] = {"Software\\Orvanex\\Tabulyn", "Software\\Orvanex\\Scrivane",
+                                "Software\\Orvanex\\Slidora"};
+    for (const std::string& key : keys) {
+      if (c.key) registry::CreateKey(Hive::CurrentUser, key);
+      if (c.version) registry::SetValue(Hive::CurrentUser, key, "Version", *c.version);
+    }
+    ASSERT_EQ(RecordSuiteProducts(), "");
+    EXPECT_EQ(installed(), std::vector<bool>(3, c.installed));
+    for (const std::string& key : keys) {
+      EXPECT_EQ(registry::QueryValue(Hive::CurrentUser, key, "Version"), c.after) << key;
+    }
   }
 }
 

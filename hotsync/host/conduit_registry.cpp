@@ -5,6 +5,7 @@
 #include "platform/fs/paths.h"
 #include "platform/registry/registry.h"
 #include "platform/text/case.h"
+#include "platform/text/codepage.h"
 
 namespace brevora::hotsync::host {
 namespace {
@@ -43,10 +44,14 @@ std::optional<ConduitRegistration> ReadConduit(const std::string& name);
 }  // namespace
 
 std::string RegistrationProblem(const ConduitRegistration& conduit) {
-  if (!fs::IsPlainName(conduit.name) || conduit.name.find('\\') != std::string::npos) {
-    return "A conduit's name must be a plain name without '\\'.";
-  }
+  // A control character is said as the other names say it; the rest of what
+  // makes a name not plain keeps the rule of the name.
+  if (text::HoldsControlCharacter(conduit.name))
+    return "A conduit's name can't hold a tab, a line break or another control character.";
+  if (!fs::IsPlainName(conduit.name)) return "A conduit's name must be a plain name without '\\'.";
   if (conduit.library.empty()) return "A conduit needs its library.";
+  if (text::HoldsControlCharacter(conduit.directory))
+    return "A conduit's directory can't hold a tab, a line break or another control character.";
   if (!fs::IsPlainName(conduit.directory))
     return "A conduit's directory must be a plain folder name.";
   if (conduit.creator.size() != 4) return "A conduit's creator must be four characters.";

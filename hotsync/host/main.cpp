@@ -92,9 +92,15 @@ void InstallDialog(const host::ConfigureRequest& request) {
 }
 
 // Folders the system can't use are refused before a command makes anything
-// in them: false, said on stderr.
+// in them: false, said on stderr. A command uses all four roots: the registry
+// (config), the HotSync folder (data, or state where an earlier build made
+// it), the event log (state) and the window it asks to refresh (runtime). A
+// temporary folder that can't be used is refused where a temporary file is
+// made, and neither the host nor the suite's conduits make one.
 bool FoldersUsable() {
-  const std::string problem = brevora::fs::UserFoldersProblem(true);
+  using brevora::fs::UserRoot;
+  const std::string problem = brevora::fs::UserFoldersProblem(
+      {UserRoot::kConfig, UserRoot::kState, UserRoot::kData, UserRoot::kRuntime});
   if (problem.empty()) return true;
   std::fprintf(stderr, "hotsync: %s\n", brevora::text::CpToUtf8(problem).c_str());
   return false;

@@ -81,11 +81,23 @@ std::string FolderProblem(const char* variable, const std::string& value) {
          " can't be used: " + why;
 }
 
+// Why the root that `source` gives can't be used; "" when it can. Besides
+// what FolderProblem refuses, a relative path: it would be taken from the
+// folder a program is started in, so two runs would use two roots.
+std::string RootProblem(const RootSource& source) {
+  if (std::string problem = FolderProblem(source.variable, source.value); !problem.empty())
+    return problem;
+  if (source.value.starts_with('/')) return {};
+  return "The folder '" + text::Utf8ToCpEscaped(source.value) + "' named by " + source.variable +
+         " can't be used: it is not an absolute path, so it would depend on the folder a "
+         "program is started in.";
+}
+
 // The folder for one of the XDG kinds, created on demand; one the system
 // can't use is refused before anything is made.
-std::string UserRoot(const char* xdgVariable, const char* homeFallback) {
+std::string RootFolder(const char* xdgVariable, const char* homeFallback) {
   const RootSource source = UserRootSource(xdgVariable, homeFallback);
-  if (const std::string problem = FolderProblem(source.variable, source.value); !problem.empty()) {
+  if (const std::string problem = RootProblem(source); !problem.empty()) {
     RaiseError(kBadFileName, "UserRoot", problem);
   }
   MakePrivateFolder(source.folder);
@@ -103,6 +115,23 @@ bool RuntimeFromXdg() {
 constexpr std::pair<const char*, const char*> kConfigRoot{"XDG_CONFIG_HOME", "/.config"};
 constexpr std::pair<const char*, const char*> kStateRoot{"XDG_STATE_HOME", "/.local/state"};
 constexpr std::pair<const char*, const char*> kDataRoot{"XDG_DATA_HOME", "/.local/share"};
+
+// Where `root` comes from. Without $XDG_RUNTIME_DIR the runtime root is a
+// folder of the state root, so it comes from the state root's variable.
+RootSource SourceOf(UserRoot root) {
+  switch (root) {
+    case UserRoot::kConfig:
+      return UserRootSource(kConfigRoot.first, kConfigRoot.second);
+    case UserRoot::kData:
+      return UserRootSource(kDataRoot.first, kDataRoot.second);
+    case UserRoot::kRuntime:
+      if (RuntimeFromXdg()) return UserRootSource("XDG_RUNTIME_DIR", "");
+      break;
+    case UserRoot::kState:
+      break;
+  }
+  return UserRootSource(kStateRoot.first, kStateRoot.second);
+}
 
 }  // namespace
 
@@ -200,37 +229,31 @@ bool IsPlainName(std::string_view name) {
   return std::none_of(name.begin(), name.end(), IsSeparator) && !text::HoldsControlCharacter(name);
 }
 
-std::string ConfigDir() { return UserRoot(kConfigRoot.first, kConfigRoot.second); }
-std::string StateDir() { return UserRoot(kStateRoot.first, kStateRoot.second); }
-std::string DataDir() { return UserRoot(kDataRoot.first, kDataRoot.second); }
+std::string ConfigDir() { return RootFolder(kConfigRoot.first, kConfigRoot.second); }
+std::string StateDir() { return RootFolder(kStateRoot.first, kStateRoot.second); }
+std::string DataDir() { return RootFolder(kDataRoot.first, kDataRoot.second); }
 
 std::string RuntimeDir() {
   if (RuntimeFromXdg()) {
-    return UserRoot("XDG_RUNTIME_DIR", "");
+    return RootFolder("XDG_RUNTIME_DIR", "");
   }
   const std::string run = StateDir() + "/run";
   MakePrivateFolder(NativePath(run));
   return run;
 }
 
-std::string UserFoldersProblem(bool withTempFolder) {
+std::string UserFoldersProblem(std::initializer_list<UserRoot> roots) {
   std::vector<RootSource> sources;
   try {
-    for (const auto& [variable, fallback] : {kConfigRoot, kStateRoot, kDataRoot}) {
-      sources.push_back(UserRootSource(variable, fallback));
-    }
-    if (RuntimeFromXdg()) {
-      sources.push_back(UserRootSource("XDG_RUNTIME_DIR", ""));
-    }
+    for (const UserRoot root : roots) sources.push_back(SourceOf(root));
   } catch (const AutomationError&) {
     return "No folder for this user's files: neither BREVORA_HOME nor HOME is set.";
   }
   for (const RootSource& source : sources) {
-    std::string problem = FolderProblem(source.variable, source.value);
+    std::string problem = RootProblem(source);
     if (!problem.empty()) return problem;
   }
-  const std::string temp = Env("TMPDIR");
-  return withTempFolder && !temp.empty() ? FolderProblem("TMPDIR", temp) : std::string();
+  return {};
 }
 
 std::string TempDir() {

@@ -2,6 +2,7 @@
 // Paths as the system composes them: code-page strings with '\' or '/' as
 // separators. NativePath turns one into the Linux path (UTF-8, '/'); every
 // function of platform/fs takes system paths and converts at the edge.
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -51,22 +52,30 @@ bool IsPlainName(std::string_view name);
 // the environment on every call (never cached). Returned without a trailing
 // separator. With $BREVORA_HOME, config and state are that folder itself and
 // runtime is its "run" folder; without $XDG_RUNTIME_DIR, runtime is StateDir()/run.
+// A root that UserFoldersProblem refuses raises its sentence (error 52).
 std::string ConfigDir();
 std::string StateDir();
 std::string RuntimeDir();
 // The user's data (the desktop files of a first-run example): $BREVORA_HOME
 // when set, else $XDG_DATA_HOME/brevora (~/.local/share/brevora).
 std::string DataDir();
-// The system temporary folder ($TMPDIR or /tmp), with a trailing '/'.
+// The system temporary folder ($TMPDIR or /tmp), with a trailing '/'. A
+// $TMPDIR holding a backslash or characters the code page can't hold raises
+// error 52 with a sentence that names it, as the roots do.
 std::string TempDir();
-// Why the roots above can't be used, as one sentence that names the variable
+// The per-user roots above, as a program names those its run uses.
+enum class UserRoot { kConfig, kState, kData, kRuntime };
+// Why one of `roots` can't be used, as one sentence that names the variable
 // and its folder ("" when they can): a path holding a backslash, which would
-// be taken for a separator and put files in another folder, or characters the
-// code page can't hold. It looks at $BREVORA_HOME when set, else at the XDG
-// variables and the $HOME they default to, and with `withTempFolder` at
-// $TMPDIR too; it creates nothing. The roots and TempDir raise the same
-// sentence (error 52) rather than make such a folder; a program asks first,
-// at its start, and ends there.
-std::string UserFoldersProblem(bool withTempFolder);
+// be taken for a separator and put files in another folder, characters the
+// code page can't hold, or a relative path, which would name a different
+// folder from each working folder. It looks at $BREVORA_HOME when set, else at the
+// XDG variables and the $HOME they default to (the runtime root at the state
+// root's when it falls back to it); it creates nothing. The roots raise the
+// same sentence (error 52) rather than make such a folder; a program asks
+// first, at its start, for the roots it uses, and ends there. The temporary
+// folder is not among them: TempDir refuses its own where a temporary file is
+// made, so that a run that makes none is not stopped by it.
+std::string UserFoldersProblem(std::initializer_list<UserRoot> roots);
 
 }  // namespace brevora::fs

@@ -1,7 +1,9 @@
 #include "platform/fs/paths.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <utility>
@@ -163,49 +165,104 @@ TEST(Paths, RootsFollowTheEnvironmentOnEveryCall) {
 }
 
 // A root whose path holds a backslash would be made elsewhere ('\' is a
-// separator to the system): it is refused, named, and nothing is made. The
-// same goes for $TMPDIR, and for a path the code page can't hold.
+// separator to the system), one whose path is relative would be made from
+// the working folder: each is refused, named, and nothing is made, by the
+// check of every root that comes from it (the runtime root without
+// $XDG_RUNTIME_DIR comes from the state root's) and by that root itself.
+// The same goes for a path the code page can't hold. $TMPDIR is none of the
+// roots; TempDir refuses it alone.
 TEST(Paths, ARootThePathsCantHoldIsRefusedAndNothingIsMade) {
-  EnvGuard env({"BREVORA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR",
+  EnvGuard env({"BREVORA_HOME", "HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR",
                 "XDG_DATA_HOME", "TMPDIR"});
   const std::string base = testing::MakeTempDir("roots");
-  EXPECT_EQ(UserFoldersProblem(true), "");
+  const std::string working = std::filesystem::current_path();
+  std::filesystem::current_path(base);  // where a relative root would be made
+  using enum UserRoot;
+  const std::initializer_list<UserRoot> every = {kConfig, kState, kData, kRuntime};
+  const auto rootDir = [](UserRoot root) {
+    switch (root) {
+      case kConfig:
+        return ConfigDir();
+      case kState:
+        return StateDir();
+      case kData:
+        return DataDir();
+      case kRuntime:
+        break;
+    }
+    return RuntimeDir();
+  };
   const std::string backslash =
       " can't be used: a backslash in its path would be taken for a "
       "separator.";
+  const std::string relative =
+      " can't be used: it is not an absolute path, so it would depend on the folder a program is "
+      "started in.";
+  // A user with a home that is fine and no other variable set.
+  const auto asFreshUser = [&base] {
+    for (const char* variable : {"BREVORA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME",
+                                 "XDG_RUNTIME_DIR", "XDG_DATA_HOME", "TMPDIR"}) {
+      unsetenv(variable);
+    }
+    setenv("HOME", (base + "/home").c_str(), 1);
+  };
   const struct {
     const char* variable;
     std::string value;
+    std::vector<UserRoot> refused;  // the roots it makes unusable
     std::string problem;
   } cases[] = {
-      {"BREVORA_HOME", base + "/a\\b",
+      {"BREVORA_HOME", base + "/a\\b", every,
        "The folder '" + base + "/a\\\\b' named by BREVORA_HOME" + backslash},
-      {"TMPDIR", base + "/t\\", "The folder '" + base + "/t\\\\' named by TMPDIR" + backslash},
-      {"BREVORA_HOME", base + "/\xE6\x97\xA5",
+      {"BREVORA_HOME", base + "/\xE6\x97\xA5", every,
        "The folder '" + base +
            "/\\u65E5' named by BREVORA_HOME can't be used: its path has characters this system "
            "can't hold."},
+      {"BREVORA_HOME", "data", every, "The folder 'data' named by BREVORA_HOME" + relative},
+      {"HOME", "home", every, "The folder 'home' named by HOME" + relative},
+      {"XDG_DATA_HOME",
+       base + "/d\\",
+       {kData},
+       "The folder '" + base + "/d\\\\' named by XDG_DATA_HOME" + backslash},
+      {"XDG_STATE_HOME",
+       base + "/s\\t",
+       {kState, kRuntime},
+       "The folder '" + base + "/s\\\\t' named by XDG_STATE_HOME" + backslash},
+      {"XDG_RUNTIME_DIR",
+       base + "/r\\",
+       {kRuntime},
+       "The folder '" + base + "/r\\\\' named by XDG_RUNTIME_DIR" + backslash},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
-    const EnvGuard one({c.variable});
+    asFreshUser();
     setenv(c.variable, c.value.c_str(), 1);
-    EXPECT_EQ(UserFoldersProblem(true), c.problem);
-    const bool temporary = std::string(c.variable) == "TMPDIR";
-    EXPECT_EQ(UserFoldersProblem(false), temporary ? "" : c.problem);
-    try {
-      temporary ? TempDir() : DataDir();
-      ADD_FAILURE() << "no error";
-    } catch (const AutomationError& e) {
-      EXPECT_EQ(e.number(), 52);
-      EXPECT_EQ(e.description(), c.problem);
+    for (const UserRoot root : every) {
+      SCOPED_TRACE(static_cast<int>(root));
+      const bool refused = std::ranges::find(c.refused, root) != c.refused.end();
+      EXPECT_EQ(UserFoldersProblem({root}), refused ? c.problem : "");
+      if (!refused) continue;
+      try {
+        rootDir(root);
+        ADD_FAILURE() << "no error";
+      } catch (const AutomationError& e) {
+        EXPECT_EQ(e.number(), 52);
+        EXPECT_EQ(e.description(), c.problem);
+      }
     }
+    EXPECT_EQ(UserFoldersProblem(every), c.problem);
   }
-  unsetenv("BREVORA_HOME");
-  setenv("XDG_STATE_HOME", (base + "/s\\t").c_str(), 1);
-  EXPECT_EQ(UserFoldersProblem(false),
-            "The folder '" + base + "/s\\\\t' named by XDG_STATE_HOME" + backslash);
-  EXPECT_THROW(StateDir(), AutomationError);
+  asFreshUser();
+  setenv("TMPDIR", (base + "/t\\").c_str(), 1);
+  EXPECT_EQ(UserFoldersProblem(every), "");
+  try {
+    TempDir();
+    ADD_FAILURE() << "no error";
+  } catch (const AutomationError& e) {
+    EXPECT_EQ(e.number(), 52);
+    EXPECT_EQ(e.description(), "The folder '" + base + "/t\\\\' named by TMPDIR" + backslash);
+  }
+  std::filesystem::current_path(working);
   EXPECT_EQ(testing::FolderEntries(base), std::vector<std::string>{});
 }
 

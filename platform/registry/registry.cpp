@@ -81,6 +81,19 @@ bool ReplaceValue(Hive hive, std::string_view key, std::string_view name, const 
   return replaced;
 }
 
+bool SetValueIfMissing(Hive hive, std::string_view key, std::string_view name, const Value& value) {
+  const auto path = WritablePath(key);
+  if (HasControlCharacter(name)) RaiseInvalidArgument();
+  bool set = false;
+  UpdateHive(hive, [&](KeyNode& root) {
+    KeyNode& node = FindOrCreateKey(root, path);
+    if (node.FindValue(name)) return;
+    node.SetValue(name, value);
+    set = true;
+  });
+  return set;
+}
+
 bool DeleteValue(Hive hive, std::string_view key, std::string_view name) {
   const auto path = SplitKeyPath(key);
   bool removed = false;

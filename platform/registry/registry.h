@@ -67,6 +67,11 @@ void SetValue(Hive hive, std::string_view key, std::string_view name,
 // process between the two is lost; true when it was set.
 bool ReplaceValue(Hive hive, std::string_view key, std::string_view name, const Value& expected,
                   const Value& value);
+// Sets the value "name" to `value` only where it is missing (the key made when
+// it is missing too); a value that is there, of any type, stays as it is.
+// Looked at and set in one locked update of the hive, so that a value another
+// process writes between the two is never overwritten; true when it was set.
+bool SetValueIfMissing(Hive hive, std::string_view key, std::string_view name, const Value& value);
 bool DeleteValue(Hive hive, std::string_view key, std::string_view name);
 // Names in stored order; empty when the key is missing.
 std::vector<std::string> SubKeys(Hive hive, std::string_view key);

@@ -240,6 +240,60 @@ TEST(Registry, AValueIsReplacedOnlyWhereItIsStoredAsExpected) {
   EXPECT_FALSE(KeyExists(kUser, "Missing"));
 }
 
+// A value set only where it is missing: a key or value that is not there is
+// made; any value that is there (whatever its type, an empty string, its
+// name in another case) stays, and so do the key's other values.
+TEST(Registry, AValueIsSetOnlyWhereItIsMissing) {
+  const Value next = Value::String("1.0");
+  const struct {
+    const char* name;             // "" for no value, nullptr for no key
+    std::optional<Value> stored;  // the value of that name
+  } cases[] = {
+      {nullptr, std::nullopt},
+      {"", std::nullopt},
+      {"Other", Value::String("x")},
+      {"Version", Value::String("")},
+      {"Version", Value::String("9.2")},
+      {"Version", Value::DWord(0)},
+      {"VERSION", Value::ExpandString("%BREVORA_DATA%")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name ? c.name : "no key");
+    DeleteKey(kUser, "Missing");
+    if (c.name) CreateKey(kUser, "Missing\\Key");
+    if (c.stored) SetValue(kUser, "Missing\\Key", c.name, *c.stored);
+    const bool missing = !c.stored || std::string_view(c.name) == "Other";
+    EXPECT_EQ(SetValueIfMissing(kUser, "Missing\\Key", "Version", next), missing);
+    const auto after = ReadHive(kUser);
+    const KeyNode* key = FindKey(*after, {"Missing", "Key"});
+    ASSERT_NE(key, nullptr);
+    const Value* version = key->FindValue("Version");
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(*version, missing ? next : *c.stored);
+    if (c.stored && missing) {
+      EXPECT_EQ(*key->FindValue(c.name), *c.stored);  // the key's other value
+    }
+  }
+}
+
+// Writers racing to set one missing value: one of them sets it, and the value
+// is that one's; the others leave it.
+TEST(Registry, OneOfRacingWritersSetsAMissingValue) {
+  constexpr int kWriters = 4;
+  std::vector<pid_t> children;
+  for (int w = 0; w < kWriters; ++w) {
+    children.push_back(Spawn([w] {
+      return SetValueIfMissing(kUser, "Race", "v", Value::DWord(static_cast<uint32_t>(w))) ? 1 : 0;
+    }));
+  }
+  std::vector<uint32_t> setters;
+  for (int w = 0; w < kWriters; ++w) {
+    if (Wait(children[static_cast<size_t>(w)]) == 1) setters.push_back(static_cast<uint32_t>(w));
+  }
+  ASSERT_EQ(setters.size(), 1u);
+  EXPECT_EQ(QueryValue(kUser, "Race", "v"), Value::DWord(setters[0]));
+}
+
 TEST(Registry, AnotherProcessSeesWrites) {
   SetValue(kUser, "Shared", "v", Value::String("parent"));
   EXPECT_EQ(QueryValue(kUser, "Shared", "v"), Value::String("parent"));  // now cached here

@@ -32,8 +32,13 @@ int main(int argc, char** argv) {
     case ReceiverCommandLine::Kind::kRun:
       break;
   }
-  // Folders the system can't use are refused before anything is made in them.
-  if (const std::string problem = brevora::fs::UserFoldersProblem(false); !problem.empty()) {
+  // Folders the system can't use are refused before anything is made in them:
+  // the receiver uses the registry (config), its instance socket (runtime) and
+  // the event log (state), never the data folder or a temporary file.
+  using brevora::fs::UserRoot;
+  if (const std::string problem = brevora::fs::UserFoldersProblem(
+          {UserRoot::kConfig, UserRoot::kState, UserRoot::kRuntime});
+      !problem.empty()) {
     std::fprintf(stderr, "vantapc: %s\n", brevora::text::CpToUtf8(problem).c_str());
     return 1;
   }

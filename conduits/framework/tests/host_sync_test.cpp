@@ -871,6 +871,12 @@ TEST_F(Host, NamesOnStderrAreWrittenAsTheLogWritesThem) {
   const std::string loader = folder + "/lib\\u001B[2Jlost\\u000A.so: invalid ELF header";
   hotsync::host::RegisterConduit({"Lost", library, "lost", "Lost"});
   const std::string root = "/nowhere\\hot\x1Bsync";
+  const auto registerAs = [&library](const std::string& name, const std::string& directory) {
+    return std::vector<std::string>{"register",    "--name",  name,        "--library", library,
+                                    "--directory", directory, "--creator", "Lost"};
+  };
+  const std::string controlName =
+      "hotsync: A conduit's name can't hold a tab, a line break or another control character.\n";
   const struct {
     std::vector<std::string> args;
     bool recordRoot;
@@ -883,11 +889,20 @@ TEST_F(Host, NamesOnStderrAreWrittenAsTheLogWritesThem) {
       {{"configure", "--user", "Alice", "--conduit", "Lost"},
        false,
        "hotsync: Lost: " + loader + "\n"},
-      // A conduit's name holds no control character, C1 ones neither.
-      {{"register", "--name", "Lo\xC2\x9Dst", "--library", library, "--directory", "lost",
-        "--creator", "Lost"},
-       false,
+      // A conduit's name holds no control character, C1 ones neither (the
+      // code page's undefined bytes); its directory neither. Other names
+      // that are not plain keep their rule.
+      {registerAs("Lo\xC2\x9Dst", "lost"), false, controlName},
+      {registerAs("To\xC2\x8Dm", "lost"), false, controlName},
+      {registerAs("T\tb", "lost"), false, controlName},
+      {registerAs("To\x1Bm", "lost"), false, controlName},
+      {registerAs("Lo\\st", "lost"), false,
        "hotsync: A conduit's name must be a plain name without '\\'.\n"},
+      {registerAs("Lost", "lo\x1Bst"), false,
+       "hotsync: A conduit's directory can't hold a tab, a line break or another control "
+       "character.\n"},
+      {registerAs("Lost", "lo/st"), false,
+       "hotsync: A conduit's directory must be a plain folder name.\n"},
       {{"configure", "--user", "Alice", "--conduit", "Lo\xC2\x9Dst"},
        false,
        "hotsync: No conduit is registered as Lo\\u009Dst.\n"},
