@@ -272,11 +272,13 @@ TEST(UserList, AddUserTakesOnlyWhatEveryReaderCanReadBack) {
 
 // A new user is added after every stored line, kept as it is; it takes the
 // id it asks for when that is free, else the highest + 1, and a folder named
-// after it when no user has that folder. A user of that name already listed,
+// after it when no user has that folder, else one after its id that no user
+// has. A user of that name already listed,
 // in any case, is the one given back, and nothing is written.
 TEST(UserList, AddNewUserKeepsEveryLineAndChoosesAFreeIdAndFolder) {
   const std::string folder = SeedRoot();
-  const std::string stored = "kept as it is\r\n4\tFirst\tShared\r\n2\tSecond\tSecond";
+  const std::string stored =
+      "kept as it is\r\n4\tFirst\tShared\r\n5\tOther\tUSER12\r\n2\tSecond\tSecond";
   WriteUsersFile(folder, stored);
   const struct {
     std::string name;
@@ -287,6 +289,8 @@ TEST(UserList, AddNewUserKeepsEveryLineAndChoosesAFreeIdAndFolder) {
       {"Third", 9, {9, "Third", "Third"}, "9\tThird\tThird\n"},
       {"Fourth", 2, {10, "Fourth", "Fourth"}, "10\tFourth\tFourth\n"},
       {"Shared", std::nullopt, {11, "Shared", "User11"}, "11\tShared\tUser11\n"},
+      // No plain folder name, and the folder after its id is another user's.
+      {"A/B", std::nullopt, {12, "A/B", "User12-2"}, "12\tA/B\tUser12-2\n"},
       {"sECOND", 30, {2, "Second", "Second"}, ""},
   };
   std::string expected = stored + "\n";

@@ -62,17 +62,6 @@ std::optional<PalmUser> ParseLine(std::string_view line) {
 
 std::string UsersFilePath(const std::string& root) { return fs::JoinPath(root, kUsersFileName); }
 
-// The file's bytes; "" when it is missing or can't be read.
-std::string ReadFileText(const std::string& path) {
-  if (!fs::FileExists(path)) return {};
-  try {
-    const std::vector<uint8_t> bytes = fs::ReadWholeFile(path);
-    return std::string(bytes.begin(), bytes.end());
-  } catch (const AutomationError&) {
-    return {};
-  }
-}
-
 // The list as stored; "" when there is none. A list that exists but can't be
 // read raises its file error: the other users must survive, so it is never
 // replaced by a list without them.
@@ -80,6 +69,15 @@ std::string StoredList(const std::string& path) {
   if (!fs::FileExists(path)) return {};
   const std::vector<uint8_t> bytes = fs::ReadWholeFile(path);
   return std::string(bytes.begin(), bytes.end());
+}
+
+// The same for a reader: "" also when the list can't be read.
+std::string ReadFileText(const std::string& path) {
+  try {
+    return StoredList(path);
+  } catch (const AutomationError&) {
+    return {};
+  }
 }
 
 std::string ListLine(const PalmUser& user) {
@@ -119,14 +117,21 @@ PalmUser ListedOrNew(const std::vector<PalmUser>& users, const std::string& name
       RaiseError(kInvalidProcedureCall, "AddNewUser", "No user id is left for a new user.");
     user.id = highest + 1;
   }
+  // No two users share a folder: each HotSync would take the other's files
+  // for ones deleted on its handheld.
+  const auto folderTaken = [&](const std::string& folder) {
+    return std::any_of(users.begin(), users.end(),
+                       [&](const PalmUser& u) { return text::EqualsNoCase(u.directory, folder); });
+  };
   // A name that is one of the HotSync folder's own files keeps it, to be
   // refused with the sentence that says so.
-  const bool folderFree = std::none_of(users.begin(), users.end(), [&](const PalmUser& u) {
-    return text::EqualsNoCase(u.directory, name);
-  });
   user.directory = name;
-  if (!IsHotSyncFolderEntry(name) && (!folderFree || !UserListProblem(user, root).empty()))
-    user.directory = "User" + std::to_string(user.id);
+  if (!IsHotSyncFolderEntry(name) && (folderTaken(name) || !UserListProblem(user, root).empty())) {
+    const std::string byId = "User" + std::to_string(user.id);
+    user.directory = byId;
+    for (int n = 2; folderTaken(user.directory); ++n)
+      user.directory = byId + "-" + std::to_string(n);
+  }
   if (const std::string problem = UserListProblem(user, root); !problem.empty())
     RaiseError(kInvalidProcedureCall, "AddNewUser", problem);
   if (added) *added = true;

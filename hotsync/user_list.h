@@ -63,10 +63,11 @@ std::string UserNameProblem(std::string_view name);
 // (PATH_MAX).
 std::string UserListProblem(const PalmUser& user, const std::string& root);
 
-// Every change of the list is one step under the lock of the HotSync root
-// folder (fs::FolderLock): the list is read, changed and written through a
-// temporary file + rename while no other writer can, so that users added by
-// several processes at once are all kept. A list that exists but can't be
+// Every change of the list in place is one step under the lock of the
+// HotSync root folder (fs::FolderLock): the list is read, changed and written
+// through a temporary file + rename while no other writer can, so that users
+// added by several processes at once are all kept. (The first run's example
+// brings its root folder with the list in it, renamed in whole.) A list that exists but can't be
 // read fails the change with its file error and is left as it is.
 
 // Adds (or, for an id already listed, replaces) a user in the root's

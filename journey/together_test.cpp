@@ -3,8 +3,8 @@
 // as the first `brevora` of a fresh home (the moment that matters, a HotSync
 // that waits for the set-up, is made sure of by the example set-up's own
 // test), and first HotSyncs of several new handhelds at once on the home with
-// the example. Every user stays listed
-// once, each with an id of its own, and each handheld names its own user.
+// the example. Every user stays listed once, each with an id of its own, and
+// each handheld names its own user and the one id of this desktop.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 
 #include "hotsync/device_identity.h"
 #include "hotsync/user_list.h"
+#include "platform/registry/registry.h"
 #include "testing/run_program.h"
 #include "testing/temp_home.h"
 
@@ -103,7 +104,16 @@ TEST(Together, FirstHotSyncsOfNewHandheldsAtOnceKeepEveryUser) {
   const auto listed = ListedUsers(home + "/hotsync");
   EXPECT_EQ(listed.size(), deviceOf.size() + 1);
   EXPECT_TRUE(listed.contains("Example"));
-  for (const auto& [user, device] : deviceOf) ExpectNamed(device, user, listed);
+  // One desktop, one id: every handheld names the id the desktop recorded,
+  // whichever of the first HotSyncs recorded it.
+  const auto desktop =
+      registry::QueryValue(registry::Hive::CurrentUser, "Software\\Brevora\\HotSync", "DesktopID");
+  ASSERT_TRUE(desktop);
+  for (const auto& [user, device] : deviceOf) {
+    ExpectNamed(device, user, listed);
+    const auto identity = hotsync::ParseIdentity(FileText(device + "/identity.txt"));
+    EXPECT_EQ(identity ? identity->desktop : "", desktop->text) << user;
+  }
 }
 
 }  // namespace

@@ -171,18 +171,28 @@ TEST(ExampleSetup, AnExistingHotSyncFolderIsKeptAndRegistered) {
 TEST(ExampleSetup, AHotSyncStartedDuringTheSetUpKeepsTheExampleUser) {
   const std::string device = testing::MakeTempDir("handheld");
   testing::ProgramResult sync;
+  std::jthread hotsync;  // joined after the lock below is let go, however the test ends
   std::optional<fs::FolderLock> setUp(std::in_place, fs::DataDir());  // as the first run holds it
-  std::thread hotsync([&] {
+  hotsync = std::jthread([&] {
     sync = testing::RunProgram(HOTSYNC_PROGRAM, {"sync", "--device", device, "--user", "Hand"});
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // it waits for the data folder
+  // Its run lock in the device folder is taken just before it asks for its
+  // user; then it waits for the data folder.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!std::filesystem::exists(device + "/.hotsync.lock") &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   InstallExample();
   setUp.reset();
   hotsync.join();
   ASSERT_EQ(sync.status, 0) << sync.err;
   EXPECT_EQ(hotsync::ReadUsers(),
             (std::vector<hotsync::PalmUser>{{1, "Example", "Example"}, {2, "Hand", "Hand"}}));
-  EXPECT_EQ(hotsync::ReadIdentity(device)->userId, 2);
+  const auto identity = hotsync::ReadIdentity(device);
+  ASSERT_TRUE(identity);
+  EXPECT_EQ(identity->userId, 2);
 }
 
 // HotSyncs that refuse a new user, whatever the length of its name, leave the

@@ -313,6 +313,23 @@ void RunConduits(ConduitsRun& run, const SyncOptions& options,
   }
 }
 
+constexpr const char* kDesktopIdValue = "DesktopID";
+
+// A new random desktop id: 16 lower-case hex digits.
+std::string NewDesktopId() {
+  uint8_t bytes[8] = {};
+  if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+    RaiseError(kInvalidProcedureCall, "DesktopId", "No random bytes for this desktop's id.");
+  }
+  std::string id;
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (const uint8_t b : bytes) {
+    id.push_back(kHex[b >> 4]);
+    id.push_back(kHex[b & 0xF]);
+  }
+  return id;
+}
+
 // The line on stderr of a run with injected faults: the calls made and
 // whether the faults were reached.
 void ReportFaults(const Faults& f, const DeviceSession& session, std::FILE* err) {
@@ -330,21 +347,20 @@ void ReportFaults(const Faults& f, const DeviceSession& session, std::FILE* err)
 }  // namespace
 
 std::string DesktopId() {
-  const auto value = registry::QueryValue(Hive::CurrentUser, kHotSyncKey, "DesktopID");
-  if (value && value->type == registry::ValueType::String && IsDesktopId(value->text))
-    return value->text;
-  uint8_t bytes[8] = {};
-  if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
-    RaiseError(kInvalidProcedureCall, "DesktopId", "No random bytes for this desktop's id.");
+  // HotSyncs that start at once on a new desktop must all name it by one id:
+  // an id is recorded only where none (or none of this form) is, in one
+  // locked step, and the one recorded is what every run takes.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const auto value = registry::QueryValue(Hive::CurrentUser, kHotSyncKey, kDesktopIdValue);
+    if (value && value->type == registry::ValueType::String && IsDesktopId(value->text))
+      return value->text;
+    const registry::Value id = registry::Value::String(NewDesktopId());
+    const bool recorded =
+        value ? registry::ReplaceValue(Hive::CurrentUser, kHotSyncKey, kDesktopIdValue, *value, id)
+              : registry::SetValueIfMissing(Hive::CurrentUser, kHotSyncKey, kDesktopIdValue, id);
+    if (recorded) return id.text;
   }
-  std::string id;
-  static constexpr char kHex[] = "0123456789abcdef";
-  for (const uint8_t b : bytes) {
-    id.push_back(kHex[b >> 4]);
-    id.push_back(kHex[b & 0xF]);
-  }
-  registry::SetValue(Hive::CurrentUser, kHotSyncKey, "DesktopID", registry::Value::String(id));
-  return id;
+  RaiseError(kInvalidProcedureCall, "DesktopId", "This desktop's id could not be recorded.");
 }
 
 int Sync(const SyncOptions& options, std::FILE* err) {

@@ -64,16 +64,22 @@ RootSource UserRootSource(const char* xdgVariable, const char* homeFallback) {
   return {"HOME", home, StripTrailingSeparators(home + homeFallback) + "/brevora"};
 }
 
+enum class RelativePath { kTaken, kRefused };
+
 // Why a folder named by `variable` (set to `value`) can't hold the system's
 // files; "" when it can. The system takes '\' for a separator, so a path with
-// one would put files in another folder; and every path must be code-page
-// text.
-std::string FolderProblem(const char* variable, const std::string& value) {
+// one would put files in another folder; every path must be code-page text;
+// and a root's path must be absolute, else it would be taken from the folder
+// a program is started in, and two runs would use two roots.
+std::string FolderProblem(const char* variable, const std::string& value,
+                          RelativePath relative = RelativePath::kTaken) {
   std::string why;
   if (value.find('\\') != std::string::npos) {
     why = "a backslash in its path would be taken for a separator.";
   } else if (!text::Utf8ToCpExact(value)) {
     why = "its path has characters this system can't hold.";
+  } else if (relative == RelativePath::kRefused && !value.starts_with('/')) {
+    why = "it is not an absolute path, so it would depend on the folder a program is started in.";
   } else {
     return {};
   }
@@ -81,16 +87,8 @@ std::string FolderProblem(const char* variable, const std::string& value) {
          " can't be used: " + why;
 }
 
-// Why the root that `source` gives can't be used; "" when it can. Besides
-// what FolderProblem refuses, a relative path: it would be taken from the
-// folder a program is started in, so two runs would use two roots.
 std::string RootProblem(const RootSource& source) {
-  if (std::string problem = FolderProblem(source.variable, source.value); !problem.empty())
-    return problem;
-  if (source.value.starts_with('/')) return {};
-  return "The folder '" + text::Utf8ToCpEscaped(source.value) + "' named by " + source.variable +
-         " can't be used: it is not an absolute path, so it would depend on the folder a "
-         "program is started in.";
+  return FolderProblem(source.variable, source.value, RelativePath::kRefused);
 }
 
 // The folder for one of the XDG kinds, created on demand; one the system

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -501,6 +503,50 @@ TEST_F(Host, WhatKilledHotSyncsLeftTheNextOneRemoves) {
   for (const auto& path : kept) EXPECT_TRUE(stdfs::exists(path)) << path;
   EXPECT_TRUE(stdfs::exists(device_ + "/.hotsync.lock"));
   EXPECT_EQ(Desktop("Business", "Plan"), DesktopText("Plan v1", false));
+}
+
+// The first HotSyncs of a desktop, asking for its id at the same moment (each
+// a process of its own), all get the one id the desktop records: their
+// handhelds name one desktop.
+TEST(DesktopId, RunsThatAskAtOnceGetTheOneRecorded) {
+  constexpr int kRuns = 8;
+  int go[2];
+  int answers[2];
+  ASSERT_EQ(pipe(go), 0);
+  ASSERT_EQ(pipe(answers), 0);
+  std::vector<pid_t> runs;
+  for (int i = 0; i < kRuns; ++i) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(go[1]);
+      char c;
+      [[maybe_unused]] const ssize_t started = read(go[0], &c, 1);  // the end of the pipe
+      std::string id;
+      try {
+        id = hotsync::host::DesktopId();
+      } catch (...) {
+      }
+      id += '\n';
+      [[maybe_unused]] const ssize_t written = write(answers[1], id.data(), id.size());
+      _exit(0);
+    }
+    runs.push_back(pid);
+  }
+  close(go[0]);
+  close(go[1]);  // every run goes at once
+  close(answers[1]);
+  std::string ids;
+  char buffer[512];
+  for (ssize_t n; (n = read(answers[0], buffer, sizeof buffer)) > 0;) ids.append(buffer, n);
+  close(answers[0]);
+  for (const pid_t pid : runs) waitpid(pid, nullptr, 0);
+  const auto recorded =
+      registry::QueryValue(registry::Hive::CurrentUser, hotsync::host::kHotSyncKey, "DesktopID");
+  ASSERT_TRUE(recorded);
+  std::string expected;
+  for (int i = 0; i < kRuns; ++i) expected += recorded->text + "\n";
+  EXPECT_EQ(ids, expected);
 }
 
 TEST_F(Host, TheActionDialogsAnswerIsKept) {
