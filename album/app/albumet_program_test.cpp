@@ -16,7 +16,9 @@
 #include "core/file_mode.h"
 #include "core/testing/users_test_support.h"
 #include "platform/fs/files.h"
+#include "testing/run_program.h"
 #include "testing/spawn.h"
+#include "testing/temp_home.h"
 #include "testing/x11_desktop.h"
 
 namespace brevora::album {
@@ -49,8 +51,9 @@ class Albumet : public ::testing::Test {
     ASSERT_TRUE(desktop_.Connected()) << "no X display: run under xvfb-run";
     core::test::SeedPalmDesktop(core::test::PalmFolder());
     if (withUser) AddUser(7, "Ann", withCategory);
+    err_ = brevora::testing::MakeTempDir("albumet") + "/err";
     program_ = std::make_unique<SpawnedProgram>(ALBUMET_PROGRAM, std::vector<std::string>{},
-                                                brevora::testing::StandardStreams{});
+                                                brevora::testing::StandardStreams{"", "", err_});
     ASSERT_TRUE(program_->started());
     main_ = desktop_.WaitForWindow("Albumet", kAppear);
     ASSERT_NE(main_, 0u) << "the window never showed";
@@ -67,10 +70,12 @@ class Albumet : public ::testing::Test {
 
   void CloseAndExpectStatusZero() {
     desktop_.PressCloseBox(main_);
-    EXPECT_EQ(program_->Wait(30s), 0);
+    EXPECT_EQ(brevora::testing::StatusAtEnd(*program_, 30s, err_), 0)
+        << brevora::testing::FileText(err_);
   }
 
   X11Desktop desktop_;
+  std::string err_;  // the program's standard error
   std::unique_ptr<SpawnedProgram> program_;
   unsigned long main_ = 0;
 };

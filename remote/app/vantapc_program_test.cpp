@@ -18,7 +18,9 @@
 #include "remote/packet_format.h"
 #include "remote/receiver_settings.h"
 #include "remote/testing/packets.h"
+#include "testing/run_program.h"
 #include "testing/spawn.h"
+#include "testing/temp_home.h"
 #include "testing/x11_desktop.h"
 
 namespace brevora::remote::app {
@@ -34,8 +36,9 @@ class Vantapc : public ::testing::Test {
  protected:
   void Start(std::vector<std::string> arguments) {
     ASSERT_TRUE(desktop_.Connected()) << "no X display: run under xvfb-run";
+    err_ = brevora::testing::MakeTempDir("vantapc") + "/err";
     program_ = std::make_unique<SpawnedProgram>(VANTAPC_PROGRAM, std::move(arguments),
-                                                brevora::testing::StandardStreams{});
+                                                brevora::testing::StandardStreams{"", "", err_});
     ASSERT_TRUE(program_->started());
     main_ = desktop_.WaitForWindow("VantaPC", kAppear);
     ASSERT_NE(main_, 0u) << "the window never showed; windows: " << desktop_.Titles();
@@ -46,7 +49,15 @@ class Vantapc : public ::testing::Test {
     return desktop_.OpenWithKeys(main_, {{XK_space, true}, {XK_a}}, "About VantaPC");
   }
 
+  // The program's exit status once it ended, as StatusAtEnd judges it.
+  int Ended() {
+    const int status = brevora::testing::StatusAtEnd(*program_, 30s, err_);
+    EXPECT_EQ(status, 0) << brevora::testing::FileText(err_);
+    return status;
+  }
+
   X11Desktop desktop_;
+  std::string err_;  // the program's standard error
   std::unique_ptr<SpawnedProgram> program_;
   unsigned long main_ = 0;
 };
@@ -65,7 +76,7 @@ TEST_F(Vantapc, TheAboutBoxClosesEveryWayAndTheCloseBoxEndsTheProgram) {
     EXPECT_TRUE(program_->Running());
   }
   desktop_.PressCloseBox(main_);
-  EXPECT_EQ(program_->Wait(30s), 0);
+  Ended();
 }
 
 TEST_F(Vantapc, TheCloseBoxWhileListeningEndsItAndFreesThePort) {
@@ -75,7 +86,7 @@ TEST_F(Vantapc, TheCloseBoxWhileListeningEndsItAndFreesThePort) {
   ASSERT_TRUE(pty.WriteMaster(testing::Packet(kCommandHello)));
   ASSERT_EQ(pty.ReadMaster(28, 10s).size(), 28u) << "not listening";
   desktop_.PressCloseBox(main_);
-  EXPECT_EQ(program_->Wait(30s), 0);
+  Ended();
   serial::SerialPort port;
   std::error_code error;
   EXPECT_TRUE(port.Open(pty.SlavePath(), error));
@@ -87,7 +98,7 @@ TEST_F(Vantapc, AStopFromAnotherStartWhileTheAboutBoxIsUp) {
   ASSERT_NE(OpenAbout(), 0u) << "windows: " << desktop_.Titles();
   SpawnedProgram stop(VANTAPC_PROGRAM, {"-stop"}, {});
   EXPECT_EQ(stop.Wait(30s), 0);
-  EXPECT_EQ(program_->Wait(30s), 0);
+  Ended();
   EXPECT_TRUE(desktop_.WaitUntilNoWindow("VantaPC", kAppear));
 }
 
