@@ -86,10 +86,13 @@ std::string ListLine(const PalmUser& user) {
 }
 
 // Reads the stored list of `root` and writes back what `change` makes of it
-// (nothing when it gives nullopt), all under the root's lock.
+// (nothing when it gives nullopt), all under the root's lock; what writers of
+// the list that were killed left in the root is removed first.
 void ChangeList(const std::string& root,
                 const std::function<std::optional<std::string>(const std::string&)>& change) {
   const fs::FolderLock lock(root);
+  fs::RemoveAbandonedTemporaries(root,
+                                 [](std::string_view target) { return target == kUsersFileName; });
   const std::string path = UsersFilePath(root);
   if (const std::optional<std::string> text = change(StoredList(path)))
     fs::AtomicWrite(path, *text);
@@ -167,10 +170,13 @@ std::vector<PalmUser> ParseUserList(std::string_view fileText) {
   return users;
 }
 
+std::vector<PalmUser> ReadUsers(const std::string& root) {
+  return ParseUserList(ReadFileText(UsersFilePath(root)));
+}
+
 std::vector<PalmUser> ReadUsers() {
   const auto root = RootDirectory();
-  if (!root) return {};
-  return ParseUserList(ReadFileText(UsersFilePath(*root)));
+  return root ? ReadUsers(*root) : std::vector<PalmUser>{};
 }
 
 std::string UserNameProblem(std::string_view name) {
@@ -228,8 +234,11 @@ void AddUser(const PalmUser& user) {
 PalmUser AddNewUser(const std::string& name, std::optional<int32_t> wantedId) {
   // A user the list can't take is refused before anything is made for it,
   // by the list as it is now; the lock's step below decides.
-  const auto recorded = RootDirectory();
-  ListedOrNew(ReadUsers(), name, wantedId, recorded ? *recorded : OwnRootDirectory());
+  if (const auto recorded = RootDirectory()) {
+    ListedOrNew(ReadUsers(*recorded), name, wantedId, *recorded);
+  } else {
+    ListedOrNew({}, name, wantedId, OwnRootDirectory());
+  }
   const std::string root = SetUpRootDirectory();
   PalmUser user;
   ChangeList(root, [&](const std::string& old) -> std::optional<std::string> {

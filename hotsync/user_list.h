@@ -45,6 +45,8 @@ std::optional<std::string> RootDirectory();
 std::vector<PalmUser> ParseUserList(std::string_view fileText);
 // The users of the root's "users.txt"; empty when there is no root or file.
 std::vector<PalmUser> ReadUsers();
+// The same for the HotSync root folder `root` (code page).
+std::vector<PalmUser> ReadUsers(const std::string& root);
 
 // Why `name` (code page) can't be a HotSync user's name, as one sentence for
 // the user; "" when it can: 1 to kMaxUserNameLength characters without control
@@ -66,7 +68,8 @@ std::string UserListProblem(const PalmUser& user, const std::string& root);
 // Every change of the list in place is one step under the lock of the
 // HotSync root folder (fs::FolderLock): the list is read, changed and written
 // through a temporary file + rename while no other writer can, so that users
-// added by several processes at once are all kept. (The first run's example
+// added by several processes at once are all kept. The writer also removes
+// what killed writers of the list left in the root. (The first run's example
 // brings its root folder with the list in it, renamed in whole.) A list that exists but can't be
 // read fails the change with its file error and is left as it is.
 
@@ -81,7 +84,8 @@ void AddUser(const PalmUser& user);
 // (above), in the HotSync root that SetUpRootDirectory gives (set up when
 // none is recorded). A new user takes `wantedId` when no listed user has it,
 // else the highest listed id + 1; its folder is named after it when the list
-// takes that name for a folder and no user has the folder, else "User<id>".
+// takes that name for a folder and no user has the folder, else "User<id>"
+// (or "User<id>-2", "-3", ..., the first that no user has).
 // Raises AutomationError 5 with UserListProblem's sentence (or "No user id is
 // left for a new user.") for a user the list can't take, and the file errors.
 PalmUser AddNewUser(const std::string& name, std::optional<int32_t> wantedId);

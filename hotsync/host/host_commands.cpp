@@ -126,11 +126,17 @@ bool IsFastSynchronize(int32_t type) {
 // again to follow the data folder; then a recorded folder that is not there
 // (removed, or on a disk that is not mounted) ends the command before it
 // touches anything, naming the folder: no other folder is taken for it.
-void CheckRecordedRoot() {
+// The folder recorded; nullopt when none is.
+std::optional<std::string> CheckRecordedRoot() {
   UpdateRecordedRootDirectory();
-  const auto root = RootDirectory();
-  if (!root || fs::FolderExists(*root)) return;
+  auto root = RootDirectory();
+  if (!root || fs::FolderExists(*root)) return root;
   throw Failure{"The HotSync folder '" + fs::ShownPath(*root) + "' is not present."};
+}
+
+// The users of the HotSync folder `root`; none when no folder is recorded.
+std::vector<PalmUser> UsersOf(const std::optional<std::string>& root) {
+  return root ? ReadUsers(*root) : std::vector<PalmUser>{};
 }
 
 std::optional<PalmUser> UserNamed(const std::vector<PalmUser>& users, const std::string& name) {
@@ -152,9 +158,10 @@ PalmUser AddNewUser(const std::string& name, std::optional<int32_t> wantedId) {
   }
 }
 
-// The handheld's user: named by --user or by the identity, added when new.
-PalmUser HandheldUser(const SyncOptions& options, const std::optional<DeviceIdentity>& identity) {
-  const std::vector<PalmUser> users = ReadUsers();
+// The handheld's user among `users`: named by --user or by the identity,
+// added when new.
+PalmUser HandheldUser(const SyncOptions& options, const std::optional<DeviceIdentity>& identity,
+                      const std::vector<PalmUser>& users) {
   if (!options.user.empty()) {
     if (identity && !text::EqualsNoCase(identity->userName, options.user)) {
       throw Failure{"This handheld belongs to " + text::CpEscaped(identity->userName) + ", not " +
@@ -174,8 +181,9 @@ PalmUser HandheldUser(const SyncOptions& options, const std::optional<DeviceIden
 // The handheld's user, refused when the identity could not hold it: every user
 // the list takes fits the identity; one put in the list by hand may not, and
 // is refused before anything runs for it.
-PalmUser SyncedUser(const SyncOptions& options, const std::optional<DeviceIdentity>& identity) {
-  const PalmUser user = HandheldUser(options, identity);
+PalmUser SyncedUser(const SyncOptions& options, const std::optional<DeviceIdentity>& identity,
+                    const std::vector<PalmUser>& users) {
+  const PalmUser user = HandheldUser(options, identity, users);
   static_assert(kMaxUserNameLength <= kMaxIdentityUserName);
   if (!FormatIdentity({user.name, user.id, {}})) {
     throw Failure{
@@ -185,12 +193,10 @@ PalmUser SyncedUser(const SyncOptions& options, const std::optional<DeviceIdenti
   return user;
 }
 
-// The user's folder in the HotSync folder, made when missing; what killed runs
-// left in the HotSync folder is removed first.
-std::string MakeUserFolder(const PalmUser& user) {
-  const std::string root = SetUpRootDirectory();
-  fs::RemoveAbandonedTemporaries(root,
-                                 [](std::string_view target) { return target == kUsersFileName; });
+// The user's folder in the HotSync folder (`recorded`, else the one set up
+// for the user's addition), made when missing.
+std::string MakeUserFolder(const PalmUser& user, const std::optional<std::string>& recorded) {
+  const std::string root = recorded ? *recorded : SetUpRootDirectory();
   const std::string userFolder = fs::JoinPath(root, user.directory);
   fs::MakeFolder(userFolder);
   return userFolder;
@@ -365,7 +371,7 @@ std::string DesktopId() {
 
 int Sync(const SyncOptions& options, std::FILE* err) {
   try {
-    CheckRecordedRoot();
+    const std::optional<std::string> root = CheckRecordedRoot();
     DeviceSession session(options.device, options.faults);
     // One HotSync of this handheld at a time; the run that holds the lock
     // clears what killed runs left.
@@ -382,8 +388,8 @@ int Sync(const SyncOptions& options, std::FILE* err) {
                     " Give the handheld a user of this desktop with --user <name>. Nothing was "
                     "synchronized."};
     }
-    const PalmUser user = SyncedUser(options, identity);
-    const std::string userFolder = MakeUserFolder(user);
+    const PalmUser user = SyncedUser(options, identity, UsersOf(root));
+    const std::string userFolder = MakeUserFolder(user, root);
     // And one at a time of this user's desktop folders (another handheld of
     // the same user syncs them too).
     const std::string nativeUserFolder = fs::NativePath(userFolder);
@@ -431,8 +437,7 @@ int Sync(const SyncOptions& options, std::FILE* err) {
 int Configure(const std::string& userName, const std::string& conduitName, std::FILE* out,
               std::FILE* err) {
   try {
-    CheckRecordedRoot();
-    const auto user = UserNamed(ReadUsers(), userName);
+    const auto user = UserNamed(UsersOf(CheckRecordedRoot()), userName);
     if (!user) return Fail(err, "No HotSync user is named " + text::CpEscaped(userName) + ".");
     const auto conduit = FindConduit(conduitName);
     if (!conduit)

@@ -27,9 +27,10 @@
 // list can't take (UserListProblem, user_list.h), or the identity can't hold,
 // fails the run (status 1) before anything is written for it; so does a
 // handheld whose identity names a user this desktop can't take (ReadIdentity
-// says why), whatever `user` says. The user's folder is the HotSync folder and
-// the user's directory, named after the user where it can be, else after the
-// id; a name that is one of the HotSync folder's own files
+// says why), unless `user` names one: it is then taken as a new handheld of
+// that user. New users are added as AddNewUser (user_list.h) adds them. The
+// user's folder is the HotSync folder and the user's directory, named after
+// the user where it can be, else after the id; a name that is one of the HotSync folder's own files
 // (IsHotSyncFolderEntry) is refused. A conduit's folder is the user's folder
 // and the conduit's Directory. Its log run is "hotsync.log" in the user's
 // folder.

@@ -995,11 +995,6 @@ TEST_F(Host, BadCommandsAndUnknownNames) {
             "hotsync: This handheld belongs to Al\\\\ce\\\\x, not Bob.\n");
 }
 
-// A handheld whose identity names a user this desktop can't take is not a
-// new handheld: the run is refused saying what is wrong with the name (the
-// sentence --user gives for it, where it has one), with or without --user,
-// and nothing is written: no user, no folder, no settings, the identity as
-// it was.
 // A handheld whose identity names a user this desktop can't take is refused
 // saying what is wrong with the name, and how to go on: --user gives it a user
 // of this desktop, as a new handheld gets one, and its identity names that
