@@ -23,7 +23,11 @@ bool ProductInstalled(std::string_view product) {
 }
 
 void RecordProductWhereMissing(std::string_view product) {
-  registry::SetValueIfMissing(registry::Hive::CurrentUser, ProductKey(product), "Version",
+  const std::string key = ProductKey(product);
+  // Every start asks: a value that is there is seen by a read, without the
+  // hive's locked rewrite.
+  if (registry::QueryValue(registry::Hive::CurrentUser, key, "Version")) return;
+  registry::SetValueIfMissing(registry::Hive::CurrentUser, key, "Version",
                               registry::Value::String("1.0"));
 }
 
