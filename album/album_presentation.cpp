@@ -158,57 +158,55 @@ bool OpenAlbum(Album& album, PresentationChooser& chooser,
   // released: it reads a copy in a folder of this open's own, so that the
   // user's image folder is not touched.
   // Its errors are told as the presentation tells those of the file chosen,
-  // but for a full disk: all it writes is in the temporary folder.
+  // but for a full disk: all the open writes is in the temporary folder.
   const fs::TempFolder reading(PictureFolder());
-  const std::string copy = reading.Path() + fs::FileNamePart(path);
+  std::unique_ptr<fs::TempFolder> copies;
+  std::vector<Album::OpenedSlide> opened;
   fs::WritingToTempFolder([&] {
+    const std::string copy = reading.Path() + fs::FileNamePart(path);
     RunWrappedAlways("Presentation.OpenFromDisk",
                      "Could not open Presentation '" + fs::WithSlashes(path) + "'.",
                      [&] { fs::CopyFile(path, copy, /*replace=*/false); });
-  });
-  const Ref<Dispatch> presentation = ObjectRef(CallByName(c.session, "getPresentation", M::Method));
-  fs::WritingToTempFolder([&] {
+    const Ref<Dispatch> presentation =
+        ObjectRef(CallByName(c.session, "getPresentation", M::Method));
     try {
       CallByName(presentation, "OpenFromDisk", M::Method, copy);
     } catch (const AutomationError& e) {
-      throw AutomationError(
-          e.number(), e.source(),
-          Replaced(e.description(), reading.Path(), fs::WithSlashes(fs::FolderPart(path))),
-          e.innermostNumber());
+      throw Retold(
+          e, e.number(), e.source(),
+          Replaced(e.description(), reading.Path(), fs::WithSlashes(fs::FolderPart(path))));
+    }
+    const std::string imageFolder = CStr(CallByName(presentation, "getImageDirectory", M::Method));
+    if (!fs::FolderExists(imageFolder)) RaiseError(kPictureError, "Slidr Add-in", kMissingImages);
+    const Ref<Dispatch> slides = ObjectRef(CallByName(presentation, "Slides", M::Get));
+    const int32_t count = CLng(CallByName(slides, "Count", M::Get));
+    std::vector<ReadSlide> read;
+    std::vector<int32_t> indexes;
+    for (int32_t n = 1; n <= count; ++n) {
+      const Ref<Dispatch> slide = ObjectRef(CallByName(slides, "Item", M::Method, n));
+      ReadSlide r;
+      r.picture = CStr(CallByName(slide, "filePath", M::Get));
+      if (r.picture.empty() || !fs::FileExists(r.picture)) {
+        RaiseError(kPictureError, "Slidr Add-in", kMissingImages);
+      }
+      r.firstLine = FirstLineOf(slide);
+      indexes.push_back(CLng(CallByName(slide, "Index", M::Get)));
+      read.push_back(std::move(r));
+    }
+
+    // Each entry is numbered, and its picture named, by its slide's index.
+    const std::vector<int16_t> numbers = OpenedSlideNumbers(indexes);
+    copies = std::make_unique<fs::TempFolder>(PictureFolder());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+      Album::OpenedSlide entry;
+      entry.number = numbers[i];
+      const std::string number = std::to_string(entry.number);
+      entry.title = read[i].firstLine.empty() ? "Slide #" + number : read[i].firstLine;
+      entry.fullPath = copies->Path() + "image" + number + ".png";
+      fs::CopyFile(read[i].picture, entry.fullPath, /*replace=*/false);
+      opened.push_back(std::move(entry));
     }
   });
-  const std::string imageFolder = CStr(CallByName(presentation, "getImageDirectory", M::Method));
-  if (!fs::FolderExists(imageFolder)) RaiseError(kPictureError, "Slidr Add-in", kMissingImages);
-  const Ref<Dispatch> slides = ObjectRef(CallByName(presentation, "Slides", M::Get));
-  const int32_t count = CLng(CallByName(slides, "Count", M::Get));
-  std::vector<ReadSlide> read;
-  std::vector<int32_t> indexes;
-  for (int32_t n = 1; n <= count; ++n) {
-    const Ref<Dispatch> slide = ObjectRef(CallByName(slides, "Item", M::Method, n));
-    ReadSlide r;
-    r.picture = CStr(CallByName(slide, "filePath", M::Get));
-    if (r.picture.empty() || !fs::FileExists(r.picture)) {
-      RaiseError(kPictureError, "Slidr Add-in", kMissingImages);
-    }
-    r.firstLine = FirstLineOf(slide);
-    indexes.push_back(CLng(CallByName(slide, "Index", M::Get)));
-    read.push_back(std::move(r));
-  }
-
-  // Each entry is numbered, and its picture named, by its slide's index.
-  const std::vector<int16_t> numbers = OpenedSlideNumbers(indexes);
-  auto copies = std::make_unique<fs::TempFolder>(PictureFolder());
-  std::vector<Album::OpenedSlide> opened;
-  for (std::size_t i = 0; i < read.size(); ++i) {
-    Album::OpenedSlide entry;
-    entry.number = numbers[i];
-    const std::string number = std::to_string(entry.number);
-    entry.title = read[i].firstLine.empty() ? "Slide #" + number : read[i].firstLine;
-    entry.fullPath = copies->Path() + "image" + number + ".png";
-    fs::WritingToTempFolder(
-        [&] { fs::CopyFile(read[i].picture, entry.fullPath, /*replace=*/false); });
-    opened.push_back(std::move(entry));
-  }
   album.ReplaceWith(opened);
   pictures = std::move(copies);
   return true;

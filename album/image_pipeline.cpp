@@ -35,8 +35,7 @@ void SaveOrRaise(FIBITMAP* bitmap, const std::string& path) {
     saved = bitmap && slides::SavePng(bitmap, path);
   } catch (...) {
     const AutomationError inner = CurrentError();
-    throw AutomationError(kPictureError, kPictureSource, message + "\r\n" + inner.description(),
-                          inner.innermostNumber());
+    throw Retold(inner, kPictureError, kPictureSource, message + "\r\n" + inner.description());
   }
   if (!saved) RaisePictureError(message);
 }
@@ -135,8 +134,7 @@ std::vector<std::string> MakeAllSlideImages(std::string_view folder,
     } catch (...) {
       // Which of the album's pictures it was, after what went wrong with it.
       const AutomationError e = CurrentError();
-      throw AutomationError(e.number(), e.source(),
-                            e.description() + "\r\n" + PictureOfSlide(entry), e.innermostNumber());
+      throw Retold(e, e.number(), e.source(), e.description() + "\r\n" + PictureOfSlide(entry));
     }
   }
   return written;

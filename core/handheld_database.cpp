@@ -59,8 +59,7 @@ void Wrapped(const char* source, const std::string& message, Body&& body) {
     body();
   } catch (...) {
     const AutomationError inner = CurrentError();
-    throw AutomationError(inner.number(), source, message + "\r\n" + inner.description(),
-                          inner.innermostNumber());
+    throw Retold(inner, inner.number(), source, message + "\r\n" + inner.description());
   }
 }
 

@@ -35,7 +35,7 @@ inline constexpr int32_t kNotImplementedError = 0x114;
 }
 
 inline AutomationError AsModuleError(const AutomationError& error) {
-  return AutomationError(error.number(), kModuleName, error.description(), error.innermostNumber());
+  return Retold(error, error.number(), kModuleName, error.description());
 }
 
 }  // namespace brevora::core

@@ -209,10 +209,10 @@ void PalmDesktop::LoadUsers() {
   } catch (...) {
     const AutomationError error = CurrentError();
     if (error.number() == kWrapError) {
-      throw AutomationError(kWrapError, error.source(), error.description() + kCrLf + progress);
+      throw Retold(error, kWrapError, error.source(), error.description() + kCrLf + progress);
     }
-    throw AutomationError(
-        kWrapError, "TabrelPC.GetUserList",
+    throw Retold(
+        error, kWrapError, "TabrelPC.GetUserList",
         "Error in Load Users." + std::string(kCrLf) + error.description() + kCrLf + progress);
   }
 }

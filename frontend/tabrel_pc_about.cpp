@@ -22,8 +22,9 @@ Ref<Form> LoadAboutBox(TabrelPC& owner) {
     box->Load();
     return box;
   } catch (...) {
-    throw AutomationError(kTabrelPcError, "TabrelPC",
-                          "Could not open about box.   " + CurrentError().description());
+    const AutomationError error = CurrentError();
+    throw Retold(error, kTabrelPcError, "TabrelPC",
+                 "Could not open about box.   " + error.description());
   }
 }
 

@@ -77,10 +77,10 @@ UserChoice ChooseUser(TabrelPC& app, const std::vector<UserEntry>& entries, int 
 
 AutomationError LoadUsersError(const AutomationError& error, const std::string& step) {
   if (error.number() == kWrapError) {
-    return AutomationError(kWrapError, error.source(), error.description() + "\r\n" + step);
+    return Retold(error, kWrapError, error.source(), error.description() + "\r\n" + step);
   }
-  return AutomationError(kWrapError, "frmSave.LoadUsers",
-                         "Error in Load Users.\r\n" + error.description() + "\r\n" + step);
+  return Retold(error, kWrapError, "frmSave.LoadUsers",
+                "Error in Load Users.\r\n" + error.description() + "\r\n" + step);
 }
 
 void RaiseNoUsers() {

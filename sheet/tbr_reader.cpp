@@ -33,8 +33,8 @@ TbrReader::HeaderInfo TbrReader::ReadHeader(WorkbookHeader& header) {
     read = reader_.ReadHeader(header);
   } catch (...) {
     const AutomationError e = CurrentError();
-    throw AutomationError(kWrapError, kSource,
-                          "This workbook is corrupt or is not a Tabulyn file.  " + e.description());
+    throw Retold(e, kWrapError, kSource,
+                 "This workbook is corrupt or is not a Tabulyn file.  " + e.description());
   }
   if (read.fault == TbrFault::Newer) {
     RaiseError(

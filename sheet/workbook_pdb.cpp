@@ -71,9 +71,8 @@ void LoadAppInfoString(std::string_view block, int16_t version, WorkbookModel& m
     HeaderToModel(model.header, model);
   } catch (...) {
     const AutomationError e = CurrentError();
-    throw AutomationError(
-        e.number(), "LoadAppInfoString",
-        "Error loading App Info String" + std::string(kLineBreak) + e.description());
+    throw Retold(e, e.number(), "LoadAppInfoString",
+                 "Error loading App Info String" + std::string(kLineBreak) + e.description());
   }
 }
 
@@ -129,8 +128,8 @@ void ReadWorkbookDatabase(std::string_view file, WorkbookModel& model) {
   } catch (...) {
     const AutomationError e = CurrentError();
     if (e.number() == kWrapError) throw e;
-    throw AutomationError(kWrapError, "Document.OpenFromPDB",
-                          "Unable to open from PDB." + std::string(kLineBreak) + e.description());
+    throw Retold(e, kWrapError, "Document.OpenFromPDB",
+                 "Unable to open from PDB." + std::string(kLineBreak) + e.description());
   }
 }
 

@@ -27,10 +27,14 @@ AutomationError WrapOnce(const AutomationError& inner, const std::string& source
   return WrapAlways(inner, source, message);
 }
 
+AutomationError Retold(const AutomationError& from, int32_t number, std::string source,
+                       std::string description) {
+  return AutomationError(number, std::move(source), std::move(description), from.innermostNumber());
+}
+
 AutomationError WrapAlways(const AutomationError& inner, const std::string& source,
                            const std::string& message) {
-  return AutomationError(kWrapError, source, message + "\r\n" + inner.description(),
-                         inner.innermostNumber());
+  return Retold(inner, kWrapError, source, message + "\r\n" + inner.description());
 }
 
 AutomationError CurrentError() {

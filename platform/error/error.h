@@ -21,8 +21,6 @@ inline constexpr int32_t kObjectError = static_cast<int32_t>(0x80040000u);
 class AutomationError : public std::exception {
  public:
   AutomationError(int32_t number, std::string source, std::string description);
-  // An error made from another one (`innermost` is its innermostNumber()).
-  AutomationError(int32_t number, std::string source, std::string description, int32_t innermost);
   ~AutomationError() override;
 
   int32_t number() const noexcept { return number_; }
@@ -34,11 +32,21 @@ class AutomationError : public std::exception {
   const char* what() const noexcept override { return description_.c_str(); }
 
  private:
+  friend AutomationError Retold(const AutomationError&, int32_t, std::string, std::string);
+  // An error made from another one (`innermost` is its innermostNumber()).
+  AutomationError(int32_t number, std::string source, std::string description, int32_t innermost);
+
   int32_t number_;
   int32_t innermost_;
   std::string source_;
   std::string description_;
 };
+
+// `from` told again with another number, source or description (a wrapping,
+// a message that names more): the one way to make an error from another, so
+// that it keeps what failed first, `from`'s innermostNumber().
+AutomationError Retold(const AutomationError& from, int32_t number, std::string source,
+                       std::string description);
 
 // The error to raise for a failed operation: `inner` unchanged when it is already
 // 32760, else 32760 with `source` and `message` + CR LF + inner description.
