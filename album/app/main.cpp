@@ -17,7 +17,6 @@
 #include "platform/qt/qt_file_dialog.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/services/service_slot.h"
-#include "platform/text/codepage.h"
 
 namespace {
 
@@ -57,13 +56,8 @@ int main(int argc, char** argv) {
   // objects (the registry, the event log, the HotSync folder in the data
   // folder, the window directory). A temporary folder that can't be used is
   // refused where a temporary file is made.
-  if (const std::string problem =
-          fs::UserFoldersProblem({fs::UserRoot::kConfig, fs::UserRoot::kState, fs::UserRoot::kData,
-                                  fs::UserRoot::kRuntime});
-      !problem.empty()) {
-    std::fprintf(stderr, "albumet: %s\n", text::CpToUtf8(problem).c_str());
-    return 1;
-  }
+  using enum fs::UserRoot;
+  if (!fs::UserFoldersUsable("albumet", {kConfig, kState, kData, kRuntime})) return 1;
   // Qt would end the process with its own abort when there is no display.
   if (!qt::DisplayAvailable()) {
     std::fputs("albumet: no display to show the window on.\n", stderr);

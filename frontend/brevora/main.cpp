@@ -153,13 +153,8 @@ int main(int argc, char** argv) {
   // the HotSync folder in the data folder, the window directory in the runtime
   // folder). A temporary folder that can't be used is refused where a
   // temporary file is made.
-  if (const std::string problem =
-          fs::UserFoldersProblem({fs::UserRoot::kConfig, fs::UserRoot::kState, fs::UserRoot::kData,
-                                  fs::UserRoot::kRuntime});
-      !problem.empty()) {
-    std::fprintf(stderr, "brevora: %s\n", text::CpToUtf8(problem).c_str());
-    return 1;
-  }
+  using enum fs::UserRoot;
+  if (!fs::UserFoldersUsable("brevora", {kConfig, kState, kData, kRuntime})) return 1;
   // An operand the code page can't hold (a file name in another script, or
   // bytes that are not UTF-8) is refused as the window refuses such a dropped
   // file, never imported under a name with '?' in it.

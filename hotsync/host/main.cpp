@@ -24,7 +24,6 @@
 #include "hotsync/host/host_arguments.h"
 #include "hotsync/host/host_commands.h"
 #include "platform/fs/paths.h"
-#include "platform/text/codepage.h"
 
 namespace {
 
@@ -98,12 +97,8 @@ void InstallDialog(const host::ConfigureRequest& request) {
 // temporary folder that can't be used is refused where a temporary file is
 // made, and neither the host nor the suite's conduits make one.
 bool FoldersUsable() {
-  using brevora::fs::UserRoot;
-  const std::string problem = brevora::fs::UserFoldersProblem(
-      {UserRoot::kConfig, UserRoot::kState, UserRoot::kData, UserRoot::kRuntime});
-  if (problem.empty()) return true;
-  std::fprintf(stderr, "hotsync: %s\n", brevora::text::CpToUtf8(problem).c_str());
-  return false;
+  using enum brevora::fs::UserRoot;
+  return brevora::fs::UserFoldersUsable("hotsync", {kConfig, kState, kData, kRuntime});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -91,44 +92,39 @@ std::string RootProblem(const RootSource& source) {
   return FolderProblem(source.variable, source.value, RelativePath::kRefused);
 }
 
-// The folder for one of the XDG kinds, created on demand; one the system
-// can't use is refused before anything is made.
-std::string RootFolder(const char* xdgVariable, const char* homeFallback) {
-  const RootSource source = UserRootSource(xdgVariable, homeFallback);
-  if (const std::string problem = RootProblem(source); !problem.empty()) {
-    RaiseError(kBadFileName, "UserRoot", problem);
-  }
-  MakePrivateFolder(source.folder);
-  return SystemPath(source.folder);
-}
-
 // Whether the runtime root is $XDG_RUNTIME_DIR's: it has no default, and
 // without it the state folder holds a "run" folder.
 bool RuntimeFromXdg() {
   return Env("BREVORA_HOME").empty() && Env("XDG_RUNTIME_DIR").starts_with('/');
 }
 
-// The per-user roots that default to a folder in $HOME: their XDG variable
-// and that folder.
-constexpr std::pair<const char*, const char*> kConfigRoot{"XDG_CONFIG_HOME", "/.config"};
-constexpr std::pair<const char*, const char*> kStateRoot{"XDG_STATE_HOME", "/.local/state"};
-constexpr std::pair<const char*, const char*> kDataRoot{"XDG_DATA_HOME", "/.local/share"};
-
-// Where `root` comes from. Without $XDG_RUNTIME_DIR the runtime root is a
-// folder of the state root, so it comes from the state root's variable.
+// Where `root` comes from: its XDG variable and the folder in $HOME it
+// defaults to. Without $XDG_RUNTIME_DIR the runtime root is a folder of the
+// state root, so it comes from the state root's variable.
 RootSource SourceOf(UserRoot root) {
   switch (root) {
     case UserRoot::kConfig:
-      return UserRootSource(kConfigRoot.first, kConfigRoot.second);
+      return UserRootSource("XDG_CONFIG_HOME", "/.config");
     case UserRoot::kData:
-      return UserRootSource(kDataRoot.first, kDataRoot.second);
+      return UserRootSource("XDG_DATA_HOME", "/.local/share");
     case UserRoot::kRuntime:
       if (RuntimeFromXdg()) return UserRootSource("XDG_RUNTIME_DIR", "");
       break;
     case UserRoot::kState:
       break;
   }
-  return UserRootSource(kStateRoot.first, kStateRoot.second);
+  return UserRootSource("XDG_STATE_HOME", "/.local/state");
+}
+
+// The folder of `root`, created on demand; one the system can't use is
+// refused before anything is made.
+std::string RootFolder(UserRoot root) {
+  const RootSource source = SourceOf(root);
+  if (const std::string problem = RootProblem(source); !problem.empty()) {
+    RaiseError(kBadFileName, "UserRoot", problem);
+  }
+  MakePrivateFolder(source.folder);
+  return SystemPath(source.folder);
 }
 
 }  // namespace
@@ -227,14 +223,12 @@ bool IsPlainName(std::string_view name) {
   return std::none_of(name.begin(), name.end(), IsSeparator) && !text::HoldsControlCharacter(name);
 }
 
-std::string ConfigDir() { return RootFolder(kConfigRoot.first, kConfigRoot.second); }
-std::string StateDir() { return RootFolder(kStateRoot.first, kStateRoot.second); }
-std::string DataDir() { return RootFolder(kDataRoot.first, kDataRoot.second); }
+std::string ConfigDir() { return RootFolder(UserRoot::kConfig); }
+std::string StateDir() { return RootFolder(UserRoot::kState); }
+std::string DataDir() { return RootFolder(UserRoot::kData); }
 
 std::string RuntimeDir() {
-  if (RuntimeFromXdg()) {
-    return RootFolder("XDG_RUNTIME_DIR", "");
-  }
+  if (RuntimeFromXdg()) return RootFolder(UserRoot::kRuntime);
   const std::string run = StateDir() + "/run";
   MakePrivateFolder(NativePath(run));
   return run;
@@ -252,6 +246,14 @@ std::string UserFoldersProblem(std::initializer_list<UserRoot> roots) {
     if (!problem.empty()) return problem;
   }
   return {};
+}
+
+bool UserFoldersUsable(std::string_view program, std::initializer_list<UserRoot> roots) {
+  const std::string problem = UserFoldersProblem(roots);
+  if (problem.empty()) return true;
+  std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(program.size()), program.data(),
+               text::CpToUtf8(problem).c_str());
+  return false;
 }
 
 std::string TempDir() {

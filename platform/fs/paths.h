@@ -52,7 +52,8 @@ bool IsPlainName(std::string_view name);
 // the environment on every call (never cached). Returned without a trailing
 // separator. With $BREVORA_HOME, config and state are that folder itself and
 // runtime is its "run" folder; without $XDG_RUNTIME_DIR, runtime is StateDir()/run.
-// A root that UserFoldersProblem refuses raises its sentence (error 52).
+// A root that UserFoldersProblem refuses raises its sentence (error 52);
+// without $BREVORA_HOME and $HOME where one is needed, 76 "Path not found".
 std::string ConfigDir();
 std::string StateDir();
 std::string RuntimeDir();
@@ -77,5 +78,8 @@ enum class UserRoot { kConfig, kState, kData, kRuntime };
 // folder is not among them: TempDir refuses its own where a temporary file is
 // made, so that a run that makes none is not stopped by it.
 std::string UserFoldersProblem(std::initializer_list<UserRoot> roots);
+// The same at a program's start: true when `roots` can be used, else false
+// with the line "<program>: <sentence>" on stderr.
+bool UserFoldersUsable(std::string_view program, std::initializer_list<UserRoot> roots);
 
 }  // namespace brevora::fs

@@ -12,7 +12,6 @@
 #include "platform/fs/paths.h"
 #include "platform/input/xtest_input.h"
 #include "platform/qt/display.h"
-#include "platform/text/codepage.h"
 #include "remote/app/cvantapc_app.h"
 #include "remote/instance_handover.h"
 #include "remote/receiver_command_line.h"
@@ -35,13 +34,8 @@ int main(int argc, char** argv) {
   // Folders the system can't use are refused before anything is made in them:
   // the receiver uses the registry (config), its instance socket (runtime) and
   // the event log (state), never the data folder or a temporary file.
-  using brevora::fs::UserRoot;
-  if (const std::string problem = brevora::fs::UserFoldersProblem(
-          {UserRoot::kConfig, UserRoot::kState, UserRoot::kRuntime});
-      !problem.empty()) {
-    std::fprintf(stderr, "vantapc: %s\n", brevora::text::CpToUtf8(problem).c_str());
-    return 1;
-  }
+  using enum brevora::fs::UserRoot;
+  if (!brevora::fs::UserFoldersUsable("vantapc", {kConfig, kState, kRuntime})) return 1;
   const StartupAction action = line.action;
   InstanceLock lock;
   switch (HandToRunningInstance(InstanceSocketPath(), action)) {
