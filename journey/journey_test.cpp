@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -139,13 +138,8 @@ class FirstDay : public ::testing::Test {
   // exit could not be made (the sanitizer's failure, not the program's) counts
   // as ended well: what the journey checks is on disk and on the screen.
   int Ended(SpawnedProgram& program) {
-    int status = program.Wait(60s);
-    const std::string err = FileText(brevoraErr_);
-    if (status != 0 && testing::LeakCheckCouldNotRun(err)) {
-      std::cerr << "note: brevora's leak check at exit could not run\n" << err;
-      status = 0;
-    }
-    EXPECT_EQ(status, 0) << "brevora did not end with 0; stderr: " << err;
+    const int status = testing::StatusAtEnd(program, 60s, brevoraErr_);
+    EXPECT_EQ(status, 0) << "brevora did not end with 0; stderr: " << FileText(brevoraErr_);
     return status;
   }
 

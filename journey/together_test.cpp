@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "hotsync/device_identity.h"
+#include "hotsync/host/conduit_registry.h"
 #include "hotsync/user_list.h"
 #include "platform/registry/registry.h"
 #include "testing/run_program.h"
@@ -45,14 +47,19 @@ std::map<std::string, int32_t> ListedUsers(const std::string& root) {
   return ids;
 }
 
-// The handheld of `user` names it by its id in the list.
+// The handheld of `user` names it by its id in the list, and the desktop
+// `desktop` when one is given.
 void ExpectNamed(const std::string& device, const std::string& user,
-                 const std::map<std::string, int32_t>& listed) {
-  const auto identity = hotsync::ParseIdentity(FileText(device + "/identity.txt"));
+                 const std::map<std::string, int32_t>& listed,
+                 const std::optional<std::string>& desktop = std::nullopt) {
+  const auto identity = hotsync::ReadIdentity(device);
   ASSERT_TRUE(identity) << device;
   EXPECT_EQ(identity->userName, user);
   ASSERT_TRUE(listed.contains(user)) << user;
   EXPECT_EQ(identity->userId, listed.at(user));
+  if (desktop) {
+    EXPECT_EQ(identity->desktop, *desktop) << user;
+  }
 }
 
 ProgramResult HotSync(const std::string& home, const std::string& device, const std::string& user) {
@@ -107,13 +114,9 @@ TEST(Together, FirstHotSyncsOfNewHandheldsAtOnceKeepEveryUser) {
   // One desktop, one id: every handheld names the id the desktop recorded,
   // whichever of the first HotSyncs recorded it.
   const auto desktop =
-      registry::QueryValue(registry::Hive::CurrentUser, "Software\\Brevora\\HotSync", "DesktopID");
+      registry::QueryValue(registry::Hive::CurrentUser, hotsync::host::kHotSyncKey, "DesktopID");
   ASSERT_TRUE(desktop);
-  for (const auto& [user, device] : deviceOf) {
-    ExpectNamed(device, user, listed);
-    const auto identity = hotsync::ParseIdentity(FileText(device + "/identity.txt"));
-    EXPECT_EQ(identity ? identity->desktop : "", desktop->text) << user;
-  }
+  for (const auto& [user, device] : deviceOf) ExpectNamed(device, user, listed, desktop->text);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "phonesync/testing/sync_test_support.h"
 #include "testing/temp_home.h"
+#include "testing/working_folder.h"
 
 namespace brevora::bvsync {
 namespace {
@@ -127,17 +128,17 @@ TEST(SendToList, EqualTitlesMapByPosition) {
 // No Send To folder lists nothing (never the root or the working folder).
 TEST(SendToList, NoSendToFolderListsNothing) {
   EXPECT_EQ(GetSendToFolder(), "");
-  const std::string old = stdfs::current_path();
   const std::string work = testing::MakeTempDir("work");
   Build(work, {"Bluetooth/", "Bluetooth/Phone.desktop", "Infrared.desktop"});
-  stdfs::current_path(work);
-  SendToList list;
-  list.LoadDeviceList(GetSendToFolder());
-  list.LoadDeviceList("");
-  EXPECT_TRUE(list.Lines().empty());
-  list.LoadDeviceList(testing::TempHome() + "/missing");
-  EXPECT_TRUE(list.Lines().empty());
-  stdfs::current_path(old);
+  {
+    const testing::WorkingFolder working(work);
+    SendToList list;
+    list.LoadDeviceList(GetSendToFolder());
+    list.LoadDeviceList("");
+    EXPECT_TRUE(list.Lines().empty());
+    list.LoadDeviceList(testing::TempHome() + "/missing");
+    EXPECT_TRUE(list.Lines().empty());
+  }
 
   Build(test::SendToFolder(), {});
   EXPECT_EQ(GetSendToFolder(), test::SendToFolder());

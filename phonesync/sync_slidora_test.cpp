@@ -18,6 +18,7 @@
 #include "platform/services/service_slot.h"
 #include "slides/testing/pictures_test_support.h"
 #include "testing/temp_home.h"
+#include "testing/working_folder.h"
 
 namespace brevora::bvsync {
 namespace {
@@ -163,9 +164,8 @@ TEST_F(SlidoraSync, NothingToDo) {
 // A phone without a folder has no presentations: its "slidr" is not looked
 // for wherever the process runs.
 TEST_F(SlidoraSync, AUserWithoutAFolderHasNothingToSend) {
-  const std::string old = stdfs::current_path();
   const std::string work = brevora::testing::MakeTempDir("work");
-  stdfs::current_path(work);
+  const brevora::testing::WorkingFolder working(work);
   test::SeedPhone("Nofolder", "");
   core::OnFreshThread([&] {
     const Ref<Dispatch> session = NewSession();
@@ -176,7 +176,6 @@ TEST_F(SlidoraSync, AUserWithoutAFolderHasNothingToSend) {
     EXPECT_TRUE(conduit->Files().empty());
     EXPECT_EQ(conduit->ErrorDesc(), "");
   });
-  stdfs::current_path(old);
 }
 
 // Exit code 1 for the second of three files: the first is marked (its header

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 
 #include "testing/spawn.h"
@@ -84,6 +85,16 @@ ProgramResult RunProgramWithFileSizeLimit(const std::string& program,
   result.out = FileText(out);
   result.err = FileText(err);
   return result;
+}
+
+int StatusAtEnd(SpawnedProgram& program, std::chrono::milliseconds timeout,
+                const std::string& standardError) {
+  const int status = program.Wait(timeout);
+  if (status == 0) return 0;
+  const std::string err = FileText(standardError);
+  if (!LeakCheckCouldNotRun(err)) return status;
+  std::cerr << "note: the program's leak check at exit could not run\n" << err;
+  return 0;
 }
 
 }  // namespace brevora::testing

@@ -2,9 +2,12 @@
 // Test support: runs a program of the build (never through a shell), its
 // stdin empty, and gives back its exit status and what it wrote; and reads a
 // file's bytes, as the tests read what a program left.
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "testing/spawn.h"
 
 namespace brevora::testing {
 
@@ -33,6 +36,14 @@ std::vector<std::string> AsFreshUser(const std::string& home);
 
 // The bytes of the file `path`; empty when it can't be read.
 std::string FileText(const std::string& path);
+
+// How a test judges the end of `program`, started with its standard error in
+// the file `standardError`: its exit status once it ended within `timeout`
+// (-1 as Wait gives it), but 0 where that file shows that the leak check at
+// exit could not run (LeakCheckCouldNotRun), whose status is the sanitizer's.
+// Such a run is noted on the test's own standard error.
+int StatusAtEnd(SpawnedProgram& program, std::chrono::milliseconds timeout,
+                const std::string& standardError);
 
 // As RunProgram, with no file that the program writes allowed to grow past
 // `bytes` (RLIMIT_FSIZE, SIGXFSZ ignored): a write beyond it fails with EFBIG,

@@ -1,8 +1,5 @@
 #include "testing/spawn.h"
 
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <thread>
 
 namespace brevora::testing {
@@ -45,17 +42,6 @@ std::optional<int> SpawnedProgram::Poll() {
 
 bool LeakCheckCouldNotRun(const std::string& standardError) {
   return standardError.find("LeakSanitizer has encountered a fatal error") != std::string::npos;
-}
-
-int StatusAtEnd(SpawnedProgram& program, std::chrono::milliseconds timeout,
-                const std::string& standardError) {
-  const int status = program.Wait(timeout);
-  if (status == 0) return 0;
-  std::ifstream in(standardError, std::ios::binary);
-  const std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!LeakCheckCouldNotRun(err)) return status;
-  std::cerr << "note: the program's leak check at exit could not run\n" << err;
-  return 0;
 }
 
 int SpawnAndWait(const std::string& program, const std::vector<std::string>& args,

@@ -48,14 +48,6 @@ class SpawnedProgram {
 // not the program's, and tells nothing either way.
 bool LeakCheckCouldNotRun(const std::string& standardError);
 
-// How a test judges the end of `program`, started with its standard error in
-// the file `standardError`: its exit status once it ended within `timeout`
-// (-1 as Wait gives it), but 0 where that file shows that the leak check at
-// exit could not run, whose status is the sanitizer's. Such a run is noted on
-// the test's own standard error.
-int StatusAtEnd(SpawnedProgram& program, std::chrono::milliseconds timeout,
-                const std::string& standardError);
-
 // The program's exit status; -1 when it did not start or died by a signal.
 int SpawnAndWait(const std::string& program, const std::vector<std::string>& args,
                  const StandardStreams& streams);

@@ -3,9 +3,11 @@
 #include "frontend/brevora/example_setup.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <thread>
@@ -164,6 +166,20 @@ TEST(ExampleSetup, AnExistingHotSyncFolderIsKeptAndRegistered) {
   EXPECT_FALSE(NeedsExample());
 }
 
+// Whether a process waits for the lock of the folder `path`: a blocked
+// request on its inode in the kernel's list of locks.
+bool SomeoneWaitsFor(const std::string& path) {
+  struct stat folder {};
+  if (stat(path.c_str(), &folder) != 0) return false;
+  const std::string inode = ":" + std::to_string(folder.st_ino) + " ";
+  std::ifstream locks("/proc/locks");
+  for (std::string line; std::getline(locks, line);) {
+    if (line.find("-> FLOCK") != std::string::npos && line.find(inode) != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
 // A HotSync of a new handheld that starts while the first run sets up the
 // example, and so finds no user list yet, keeps the example's user: the user
 // it adds is chosen once the set-up has let go of the data folder and the
@@ -176,14 +192,14 @@ TEST(ExampleSetup, AHotSyncStartedDuringTheSetUpKeepsTheExampleUser) {
   hotsync = std::jthread([&] {
     sync = testing::RunProgram(HOTSYNC_PROGRAM, {"sync", "--device", device, "--user", "Hand"});
   });
-  // Its run lock in the device folder is taken just before it asks for its
-  // user; then it waits for the data folder.
+  // It has found no user list and waits for the data folder.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!std::filesystem::exists(device + "/.hotsync.lock") &&
+  while (!SomeoneWaitsFor(fs::NativePath(fs::DataDir())) &&
          std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(SomeoneWaitsFor(fs::NativePath(fs::DataDir())))
+      << "the HotSync never waited for the set-up";
   InstallExample();
   setUp.reset();
   hotsync.join();

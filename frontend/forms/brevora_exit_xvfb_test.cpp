@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/windows/window_directory.h"
+#include "testing/run_program.h"
 #include "testing/spawn.h"
 #include "testing/temp_home.h"
 #include "testing/x11_desktop.h"
@@ -34,12 +35,6 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds time
     std::this_thread::sleep_for(50ms);
   }
   return true;
-}
-
-std::string Read(const std::string& file) {
-  std::ostringstream text;
-  text << std::ifstream(file).rdbuf();
-  return text.str();
 }
 
 TEST(BrevoraOnX11, FileExitAndTheCloseBoxEndTheProgramWithStatusZero) {
@@ -75,15 +70,16 @@ TEST(BrevoraOnX11, FileExitAndTheCloseBoxEndTheProgramWithStatusZero) {
             return window != 0 && !windows::Find("ThunderRT5Form", "Brevora Desktop").empty();
           },
           60s);
-      ASSERT_TRUE(shown && window) << Read(err);
+      ASSERT_TRUE(shown && window) << testing::FileText(err);
       std::this_thread::sleep_for(500ms);  // the window has taken its first events
       way.close(window);
       const int status = brevora.Wait(60s);
-      if (status != 0 && attempt == 1 && testing::LeakCheckCouldNotRun(Read(err))) {
-        std::cerr << "note: the leak check at exit could not run; once more\n" << Read(err);
+      if (status != 0 && attempt == 1 && testing::LeakCheckCouldNotRun(testing::FileText(err))) {
+        std::cerr << "note: the leak check at exit could not run; once more\n"
+                  << testing::FileText(err);
         continue;
       }
-      EXPECT_EQ(status, 0) << "brevora did not end with 0; " << Read(err);
+      EXPECT_EQ(status, 0) << "brevora did not end with 0; " << testing::FileText(err);
       break;
     }
   }
@@ -106,7 +102,7 @@ TEST(BrevoraOnX11, EachActivationBringsTheWindowToTheFront) {
         return window != 0 && !windows::Find("ThunderRT5Form", "Brevora Desktop").empty();
       },
       60s))
-      << Read(err);
+      << testing::FileText(err);
   std::this_thread::sleep_for(500ms);  // the window has taken its first events
 
   const unsigned long other = x.ShowWindowOnTop("Another program");
@@ -132,16 +128,17 @@ TEST(BrevoraOnX11, AFileNameTheCodePageCantHoldIsRefused) {
   std::ofstream(file) << "TBR";
   const std::string err = folder + "/err.txt";
   testing::SpawnedProgram brevora(BREVORA_PROGRAM, {file}, {"", folder + "/out.txt", err});
-  ASSERT_NE(x.WaitForWindow("Brevora", 60s), 0u) << Read(err) << x.Titles();
+  ASSERT_NE(x.WaitForWindow("Brevora", 60s), 0u) << testing::FileText(err) << x.Titles();
   EXPECT_TRUE(x.CloseWithKey("Brevora", XK_Return)) << x.Titles();
   const unsigned long window = x.WaitForWindow("Brevora Desktop", 60s);
-  ASSERT_NE(window, 0u) << Read(err) << x.Titles();
+  ASSERT_NE(window, 0u) << testing::FileText(err) << x.Titles();
   std::this_thread::sleep_for(500ms);  // the window has taken its first events
   x.PressCloseBox(window);
-  EXPECT_EQ(brevora.Wait(60s), 1) << Read(err);
-  EXPECT_NE(Read(err).find("brevora: " + folder + "/bad\\xFF\\xFE.tbr: Bad file name or number\n"),
+  EXPECT_EQ(brevora.Wait(60s), 1) << testing::FileText(err);
+  EXPECT_NE(testing::FileText(err).find("brevora: " + folder +
+                                        "/bad\\xFF\\xFE.tbr: Bad file name or number\n"),
             std::string::npos)
-      << Read(err);
+      << testing::FileText(err);
 }
 
 // Server mode without a server installed: a box says that one must be, no
@@ -157,25 +154,26 @@ TEST(BrevoraOnX11, ServerModeWithoutAServerSaysSoAndEndsWithOne) {
     const std::string err = folder + "/err.txt";
     testing::SpawnedProgram brevora(BREVORA_PROGRAM, {"SERVERCONDUIT=Tabulyn"},
                                     {"", folder + "/out.txt", err});
-    ASSERT_NE(x.WaitForWindow("Brevora", 60s), 0u) << Read(err) << x.Titles();
+    ASSERT_NE(x.WaitForWindow("Brevora", 60s), 0u) << testing::FileText(err) << x.Titles();
     EXPECT_TRUE(x.WindowsTitled("Brevora Server").empty()) << x.Titles();
     EXPECT_TRUE(x.WindowsTitled("Brevora Desktop").empty()) << x.Titles();
     EXPECT_TRUE(x.CloseWithKey("Brevora", XK_Return)) << x.Titles();
     const int status = brevora.Wait(60s);
-    if (status != 1 && attempt == 1 && testing::LeakCheckCouldNotRun(Read(err))) {
-      std::cerr << "note: the leak check at exit could not run; once more\n" << Read(err);
+    if (status != 1 && attempt == 1 && testing::LeakCheckCouldNotRun(testing::FileText(err))) {
+      std::cerr << "note: the leak check at exit could not run; once more\n"
+                << testing::FileText(err);
       continue;
     }
-    EXPECT_EQ(status, 1) << Read(err);
+    EXPECT_EQ(status, 1) << testing::FileText(err);
     // Its own lines (Qt may have a word of its own about the environment).
-    std::istringstream text(Read(err));
+    std::istringstream text(testing::FileText(err));
     std::vector<std::string> said;
     for (std::string line; std::getline(text, line);) {
       if (line.starts_with("brevora: ")) said.push_back(line);
     }
     EXPECT_EQ(said, std::vector<std::string>{"brevora: You must install Zizizo RivorOdurov or Palm "
                                              "HotSync Server before using Brevora Server"})
-        << Read(err);
+        << testing::FileText(err);
     break;
   }
 }

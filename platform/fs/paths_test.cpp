@@ -14,6 +14,7 @@
 #include "platform/error/error.h"
 #include "testing/env_guard.h"
 #include "testing/temp_home.h"
+#include "testing/working_folder.h"
 
 namespace brevora::fs {
 namespace {
@@ -164,22 +165,6 @@ TEST(Paths, RootsFollowTheEnvironmentOnEveryCall) {
   EXPECT_TRUE(std::filesystem::is_directory(home + "/xdg-run/brevora"));
 }
 
-// The process's working folder moved to `folder` while it lives, and put
-// back however the test ends.
-class WorkingFolder {
- public:
-  explicit WorkingFolder(const std::string& folder) { std::filesystem::current_path(folder); }
-  ~WorkingFolder() {
-    std::error_code ignored;
-    std::filesystem::current_path(old_, ignored);
-  }
-  WorkingFolder(const WorkingFolder&) = delete;
-  WorkingFolder& operator=(const WorkingFolder&) = delete;
-
- private:
-  std::filesystem::path old_ = std::filesystem::current_path();
-};
-
 // A root whose path holds a backslash would be made elsewhere ('\' is a
 // separator to the system), one whose path is relative would be made from
 // the working folder: each is refused, named, and nothing is made, by the
@@ -191,7 +176,7 @@ TEST(Paths, ARootThePathsCantHoldIsRefusedAndNothingIsMade) {
   EnvGuard env({"BREVORA_HOME", "HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR",
                 "XDG_DATA_HOME", "TMPDIR"});
   const std::string base = testing::MakeTempDir("roots");
-  const WorkingFolder working(base);  // where a relative root would be made
+  const testing::WorkingFolder working(base);  // where a relative root would be made
   using enum UserRoot;
   const std::initializer_list<UserRoot> every = {kConfig, kState, kData, kRuntime};
   const auto rootDir = [](UserRoot root) {
